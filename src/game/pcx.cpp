@@ -1,0 +1,140 @@
+#include "pcx.h"
+
+#include <cmath>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "dos.h"
+
+namespace quellix {
+
+unsigned char* kuva[kBuffers];
+std::uint16_t w[kBuffers];
+std::uint16_t h[kBuffers];
+unsigned char* pixel = pc::vga_ram;
+unsigned char paletti[768];
+
+namespace {
+
+// Offsets are 16-bit: a column past 319 is the next row, and everything wraps at 65,536.
+inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y * 320 + x); }
+
+[[noreturn]] void fail_picture(const char* format_head, const char* name) {
+  textmode(3);
+  write_stderr(std::string(format_head) + name + "'.\n");
+  exit(1);
+}
+
+}  // namespace
+
+unsigned char* target(int luku) { return luku == kScreen ? pixel : kuva[luku]; }
+
+void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  outportb(0x3C8, vari);
+  outportb(0x3C9, red);
+  outportb(0x3C9, green);
+  outportb(0x3C9, blue);
+}
+
+void usepalette(const char* tiedosto) {
+  std::ifstream file(tiedosto, std::ios::binary);
+  if (!file) fail_picture("Couldn't open palette-file '", tiedosto);
+  file.seekg(-768, std::ios::end);
+  // A file shorter than its palette is read from its start, and what is missing counts as 0.
+  if (!file) {
+    file.clear();
+    file.seekg(0);
+  }
+  char raw[768] = {};
+  file.read(raw, sizeof raw);
+  for (int k = 0; k < 768; ++k) paletti[k] = static_cast<unsigned char>(raw[k]) / 4;
+  outportb(0x3C8, 0);
+  for (unsigned char component : paletti) outportb(0x3C9, component);
+}
+
+void muistiin(const char* pcxkuva, int luku) {
+  std::ifstream file(pcxkuva, std::ios::binary);
+  if (!file) fail_picture("Couldn't open picture-file '", pcxkuva);
+  // Every read past the end of the file counts as 255.
+  auto next = [&file]() -> unsigned char {
+    const int c = file.get();
+    return c == std::char_traits<char>::eof() ? 255 : static_cast<unsigned char>(c);
+  };
+  file.seekg(8);
+  unsigned lo = next(), hi = next();
+  w[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
+  lo = next();
+  hi = next();
+  h[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
+
+  // The product is 16-bit, as it always was: no picture has more than 65,535 pixels, and the
+  // buffer (kBufferBytes) holds every one of them.
+  const std::uint16_t pixels = static_cast<std::uint16_t>(w[luku] * h[luku]);
+  kuva[luku] = new (std::nothrow) unsigned char[kBufferBytes]();
+  if (!kuva[luku]) {
+    textmode(3);
+    write_stderr(std::string("Not enough memory for picture-file '") + pcxkuva + "'.\n");
+    exit(1);
+  }
+
+  file.clear();
+  file.seekg(128);
+  unsigned char* out = kuva[luku];
+  std::uint32_t p = 0;
+  while (p < pixels) {
+    const unsigned char tavu = next();
+    if (tavu > 192) {
+      const unsigned char tavu2 = next();
+      // A run that reaches past the picture belongs to a damaged file: its excess is dropped.
+      for (int n = tavu - 192; n > 0 && p < pixels; --n) out[p++] = tavu2;
+    } else {
+      out[p++] = tavu;
+    }
+  }
+}
+
+void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2) {
+  const int leveys = xx2 - xx + 1;
+  const int korkeus = yy2 - yy;
+  if (leveys <= 0 || korkeus <= 0) return;
+  const unsigned char* from = target(luku);
+  unsigned char* to = target(luku2);
+  std::uint16_t kohta = offset(x, y);
+  std::uint16_t kohta2 = offset(xx, yy);
+  for (int row = 0; row < korkeus; ++row) {
+    for (int col = 0; col < leveys; ++col) {
+      if (from[kohta2] != kTransparent) to[kohta] = from[kohta2];
+      ++kohta;
+      ++kohta2;
+    }
+    kohta = static_cast<std::uint16_t>(kohta + 320 - leveys);
+    kohta2 = static_cast<std::uint16_t>(kohta2 + 320 - leveys);
+  }
+}
+
+void box(int x1, int y1, int x2, int y2, int vari, int luku) {
+  unsigned char* to = target(luku);
+  for (int x = x1; x < x2; ++x)
+    for (int y = y1; y < y2; ++y) to[offset(x, y)] = static_cast<unsigned char>(vari);
+}
+
+void line(int x, int y, int x2, int y2, std::uint8_t vari, int luku2) {
+  unsigned char* to = target(luku2);
+  // Single precision throughout, so slanted lines trail their ideal path the way they always
+  // have; the horizontal and vertical lines the game draws cover every pixel end to end.
+  const float xvali = static_cast<float>(x2 - x);
+  const float yvali = static_cast<float>(y2 - y);
+  const float pituus = static_cast<float>(
+      std::sqrt(static_cast<double>(xvali) * xvali + static_cast<double>(yvali) * yvali));
+  if (pituus == 0.0f) return;
+  for (float laskuri = 0.0f; laskuri <= pituus; laskuri += 1.0f) {
+    const float xjoku = static_cast<float>(static_cast<double>(xvali) / pituus * laskuri);
+    const float yjoku = static_cast<float>(static_cast<double>(yvali) / pituus * laskuri);
+    const int px = static_cast<int>(static_cast<float>(x) + xjoku);
+    const int py = static_cast<int>(static_cast<float>(y) + yjoku);
+    to[offset(px, py)] = vari;
+  }
+}
+
+}  // namespace quellix

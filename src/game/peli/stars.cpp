@@ -1,0 +1,35 @@
+// The starfield behind everything, and the 10 ms wait that paces every frame.
+#include "peli.h"
+
+namespace quellix {
+
+double starx[kStars];
+double stary[kStars];
+double starc[kStars];
+
+namespace {
+
+// The screen is addressed linearly: x = 320 is column 0 of the next row, and row 200 lies in
+// the memory past the visible picture.
+unsigned char& screen_at(int star) {
+  return pixel[static_cast<std::uint16_t>(static_cast<int>(stary[star] * 320 + starx[star]))];
+}
+
+}  // namespace
+
+void move_stars() {
+  for (j = 0; j < kStars; ++j) {
+    if (screen_at(j) >= 220) screen_at(j) = 0;
+    laskuri = (starc[j] - 219.0) / 20.0;
+    starx[j] -= laskuri;
+    // Stars only ever show on black, so they never cover anything.
+    if (screen_at(j) == 0) screen_at(j) = static_cast<unsigned char>(starc[j]);
+    if (starx[j] <= 0.0) {
+      if (screen_at(j) >= 220) screen_at(j) = 0;
+      starx[j] = 320.0;
+    }
+  }
+  delay(10);
+}
+
+}  // namespace quellix

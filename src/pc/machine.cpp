@@ -1,0 +1,47 @@
+#include "state.h"
+
+namespace quellix::pc {
+
+namespace detail {
+
+Machine& machine() {
+  static Machine m;
+  return m;
+}
+
+void poll_host() {
+  if (machine().host) machine().host->poll();
+}
+
+std::uint64_t now_us() { return machine().host ? machine().host->now_us() : 0; }
+
+}  // namespace detail
+
+using detail::machine;
+
+void attach_host(Host* host) { machine().host = host; }
+
+void reset_machine() {
+  Host* host = machine().host;
+  machine() = detail::Machine{};
+  machine().host = host;
+  machine().vector9 = detail::bios_keyboard_isr;
+  for (auto& b : vga_ram) b = 0;
+  detail::load_default_palette();
+  detail::console_clear();
+}
+
+void set_time_of_day(int hour, int minute, int second, int hundredth) {
+  machine().day_origin_us =
+      ((static_cast<std::uint64_t>(hour) * 60 + minute) * 60 + second) * 1000000ULL +
+      static_cast<std::uint64_t>(hundredth) * 10000ULL;
+}
+
+int video_mode() { return machine().mode; }
+const std::uint8_t* dac() { return machine().dac.data(); }
+const TextCell* text_screen() { return machine().text.data(); }
+std::uint64_t eoi_count() { return machine().eoi; }
+
+[[noreturn]] void exit(int status) { throw ProgramEnd{status}; }
+
+}  // namespace quellix::pc

@@ -1,0 +1,71 @@
+// The machine behind dos.h, as a host sees it. A host supplies time and input and shows what
+// the machine displays; it knows nothing of the game, and the game knows nothing of it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quellix::pc {
+
+// Unwinds the program to its host: thrown by exit(), and by a host that ends the run (the window
+// was closed, the input script is over). Nothing of the game catches it.
+struct ProgramEnd {
+  int status;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Machine time in microseconds since the host started. It may stand still (a paused window).
+  virtual std::uint64_t now_us() = 0;
+  // The program has entered the PC where input may arrive: deliver what is pending.
+  virtual void poll() = 0;
+  // Let machine time run until now_us() >= until_us, delivering input meanwhile.
+  virtual void wait_until(std::uint64_t until_us) = 0;
+  // The program gives its time slice away (a loop waiting for input).
+  virtual void idle() = 0;
+};
+
+// The host that drives the machine from now on (nullptr: none; time then stands still).
+void attach_host(Host* host);
+// Power-on state: text mode, empty screens, the system's keyboard routine at vector 9, no keys
+// buffered, mouse at (0, 0) with no button down, clock at 00:00:00.00.
+void reset_machine();
+// Sets the time of day that corresponds to now_us() == 0.
+void set_time_of_day(int hour, int minute, int second, int hundredth);
+
+// ---- input, from the host ------------------------------------------------------------------------
+
+// One byte from the keyboard controller: latched at port 0x60, then the routine installed at
+// vector 9 runs, as a hardware interrupt would.
+void deliver_scancode(std::uint8_t byte);
+// The mouse as the driver reports it: button bits, x 0..639, y 0..199 (clamped).
+void set_mouse(std::uint16_t buttons, int x, int y);
+
+// ---- what the machine shows --------------------------------------------------------------------
+
+int video_mode();
+// 256 entries of red, green, blue, each 0..63.
+const std::uint8_t* dac();
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+struct TextCell {
+  std::uint8_t ch;
+  std::uint8_t attr;
+};
+const TextCell* text_screen();
+
+// The display as 0xRRGGBB pixels: 320 x 200 in mode 19, 640 x 200 (8 x 8 cells) in mode 3.
+// Six-bit DAC components are shown at full range (63 becomes 255).
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;
+};
+void render(Frame& out);
+
+// Count of end-of-interrupt commands the interrupt controller has seen.
+std::uint64_t eoi_count();
+
+}  // namespace quellix::pc
