@@ -3,7 +3,7 @@
 # Works as root or through sudo; asks nothing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
 
 missing=()
 for p in "${packages[@]}"; do

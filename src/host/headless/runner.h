@@ -1,0 +1,71 @@
+// The headless host: a virtual clock that moves only when the program enters the PC, and an
+// input script whose actions are delivered when the clock reaches them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "machine.h"
+#include "script.h"
+#include "time_of_day.h"
+
+namespace quellix::headless {
+
+// How far each poll and idle moves the clock. Every entry into the PC costs time, so no loop
+// that waits for input can stall a script, and a busy loop sees about ten polls a millisecond.
+inline constexpr std::uint64_t kStepUs = 100;
+inline constexpr std::uint64_t kDefaultLimitUs = 3600ULL * 1000000;
+// Exit status when the host, not the program, cut the run short (time limit, a shot that could
+// not be written).
+inline constexpr int kStatusStopped = 3;
+
+struct RunOptions {
+  TimeOfDay start;
+  std::uint64_t step_us = kStepUs;
+  std::uint64_t limit_us = kDefaultLimitUs;  // virtual time after which the run is stopped
+};
+
+class ScriptHost : public pc::Host {
+ public:
+  ScriptHost(Script script, const RunOptions& options);
+
+  std::uint64_t now_us() override { return now_; }
+  void poll() override { advance_to(now_ + step_us_); }
+  void wait_until(std::uint64_t until_us) override;
+  void idle() override { advance_to(now_ + step_us_); }
+
+  // Why the host stopped the run early; empty when it did not.
+  const std::string& stop_message() const { return stop_message_; }
+  const TimeOfDay& start() const { return start_; }
+
+ private:
+  void advance_to(std::uint64_t target_us);
+  void run(const Action& action);
+  [[noreturn]] void stop(std::string message);
+
+  Script script_;
+  TimeOfDay start_;
+  std::uint64_t step_us_;
+  std::uint64_t limit_us_;
+  std::uint64_t now_ = 0;
+  std::size_t next_ = 0;  // first action not yet run
+  std::uint16_t buttons_ = 0;
+  int mouse_x_ = 0;  // driver units
+  int mouse_y_ = 0;
+  std::string stop_message_;
+};
+
+struct RunResult {
+  int status = 0;
+  std::string message;  // the host's reason for stopping early, if it did
+};
+
+// Runs program on a fresh machine driven by host: attaches the host, resets the machine, sets
+// the clock to the host's start time and calls program. Ends when the program does (its exit
+// status, 0 when it returns) or when the script is over (status 0), whichever comes first.
+RunResult run(ScriptHost& host, const std::function<void()>& program);
+RunResult run(const Script& script, const RunOptions& options,
+              const std::function<void()>& program);
+
+}  // namespace quellix::headless

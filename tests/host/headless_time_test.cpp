@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "time_of_day.h"
+
+namespace quellix::headless {
+namespace {
+
+TEST(TimeOfDay, ReadsHoursMinutesSecondsAndHundredths) {
+  struct Case {
+    const char* text;
+    int hour, minute, second, hundredth;
+  };
+  for (const Case& c : {Case{"12:00:00", 12, 0, 0, 0}, Case{"7:05:09.42", 7, 5, 9, 42},
+                        Case{"00:00:00.00", 0, 0, 0, 0}, Case{"23:59:59.99", 23, 59, 59, 99}}) {
+    const auto t = parse_time_of_day(c.text);
+    ASSERT_TRUE(t) << c.text;
+    EXPECT_EQ(t->hour, c.hour) << c.text;
+    EXPECT_EQ(t->minute, c.minute) << c.text;
+    EXPECT_EQ(t->second, c.second) << c.text;
+    EXPECT_EQ(t->hundredth, c.hundredth) << c.text;
+  }
+}
+
+TEST(TimeOfDay, RefusesWhatIsNotATimeOfDay) {
+  for (const char* text :
+       {"", "noon", "24:00:00", "12:60:00", "12:00:60", "12:00", "12:0:00", "123:00:00",
+        "12:00:00.5", "12:00:00.123", "12:00:00.", "12:00:00 ", "-1:00:00", "12-00-00"}) {
+    EXPECT_FALSE(parse_time_of_day(text)) << '"' << text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace quellix::headless
