@@ -41,23 +41,28 @@ std::uint32_t pcx_colour(const std::string& pcx_bytes, int index) {
   return rgb;
 }
 
-ScreenReader::ScreenReader(const std::filesystem::path& sheet_file) : sheet_(320 * 200, 255) {
-  std::ifstream in(sheet_file, std::ios::binary);
-  pcx_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  // The sheet's run-length code, read the way the game reads it.
+std::vector<unsigned char> decode_pcx(const std::string& pcx_bytes) {
+  std::vector<unsigned char> out(320 * 200, 255);
   std::size_t from = 128, p = 0;
   auto next = [&]() -> unsigned char {
-    return from < pcx_.size() ? static_cast<unsigned char>(pcx_[from++]) : 255;
+    return from < pcx_bytes.size() ? static_cast<unsigned char>(pcx_bytes[from++]) : 255;
   };
-  while (p < sheet_.size()) {
+  while (p < out.size()) {
     const unsigned char code = next();
     if (code > 192) {
       const unsigned char value = next();
-      for (int n = code - 192; n > 0 && p < sheet_.size(); --n) sheet_[p++] = value;
+      for (int n = code - 192; n > 0 && p < out.size(); --n) out[p++] = value;
     } else {
-      sheet_[p++] = code;
+      out[p++] = code;
     }
   }
+  return out;
+}
+
+ScreenReader::ScreenReader(const std::filesystem::path& sheet_file) {
+  std::ifstream in(sheet_file, std::ios::binary);
+  pcx_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  sheet_ = decode_pcx(pcx_);
 }
 
 std::string ScreenReader::read(const Picture& picture, int x, int y, int max_chars) const {

@@ -24,6 +24,9 @@ std::optional<Picture> read_png(const std::filesystem::path& file);
 // the display shows it (six bits a component at full range).
 std::uint32_t pcx_colour(const std::string& pcx_bytes, int index);
 
+// The 320 x 200 palette indices of a PCX picture, decoded the way the game decodes them.
+std::vector<unsigned char> decode_pcx(const std::string& pcx_bytes);
+
 // Reads text drawn with the game's font: glyph by glyph from (x, y), choosing at each place the
 // glyph whose ink is all there (the one with the most ink when several fit); a place where no
 // glyph fits is a blank, and two blanks in a row end the text. Works on pictures at scale 1.
