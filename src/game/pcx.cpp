@@ -18,7 +18,9 @@ unsigned char paletti[768];
 namespace {
 
 // Offsets are 16-bit: a column past 319 is the next row, and everything wraps at 65,536.
-inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y * 320 + x); }
+inline std::uint16_t offset(int x, int y) {
+  return static_cast<std::uint16_t>(y * 320 + x);
+}
 
 [[noreturn]] void fail_picture(const char* format_head, const char* name) {
   textmode(3);
@@ -28,7 +30,9 @@ inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y 
 
 }  // namespace
 
-unsigned char* target(int luku) { return luku == kScreen ? pixel : kuva[luku]; }
+unsigned char* target(int luku) {
+  return luku == kScreen ? pixel : kuva[luku];
+}
 
 void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   outportb(0x3C8, vari);
@@ -121,7 +125,7 @@ void box(int x1, int y1, int x2, int y2, int vari, int luku) {
 
 void line(int x, int y, int x2, int y2, std::uint8_t vari, int luku2) {
   unsigned char* to = target(luku2);
-  // Single precision throughout, so slanted lines trail their ideal path the way they always
+  // Single-precision working values, so slanted lines trail their ideal path the way they always
   // have; the horizontal and vertical lines the game draws cover every pixel end to end.
   const float xvali = static_cast<float>(x2 - x);
   const float yvali = static_cast<float>(y2 - y);
@@ -131,8 +135,10 @@ void line(int x, int y, int x2, int y2, std::uint8_t vari, int luku2) {
   for (float laskuri = 0.0f; laskuri <= pituus; laskuri += 1.0f) {
     const float xjoku = static_cast<float>(static_cast<double>(xvali) / pituus * laskuri);
     const float yjoku = static_cast<float>(static_cast<double>(yvali) / pituus * laskuri);
-    const int px = static_cast<int>(static_cast<float>(x) + xjoku);
-    const int py = static_cast<int>(static_cast<float>(y) + yjoku);
+    // The point is the sum truncated as it stands; rounding it to single precision first would
+    // carry a point just short of a whole row or column over into the next one.
+    const int px = static_cast<int>(x + static_cast<double>(xjoku));
+    const int py = static_cast<int>(y + static_cast<double>(yjoku));
     to[offset(px, py)] = vari;
   }
 }

@@ -10,7 +10,8 @@
 
 namespace quellix {
 
-// ---- game flow -----------------------------------------------------------------------------------
+// ---- game flow
+// -----------------------------------------------------------------------------------
 
 // Stop code: 0 nothing pending, 1 stop, 2 left by the hi-score reader, 3 menu left with ESC,
 // 5 new game chosen in the menu.
@@ -22,10 +23,10 @@ extern std::uint8_t ab;      // 1: redraw the cursor at the next check_mouse
 
 extern std::int16_t palloja;  // balls in this level; the level shown is palloja - 1
 extern std::int16_t life;
-extern std::int16_t life2;   // bonus lives, spent first
-extern std::uint8_t click;   // walls started since the last completed level
+extern std::int16_t life2;  // bonus lives, spent first
+extern std::uint8_t click;  // walls started since the last completed level
 extern std::uint32_t score;
-extern double alue;          // captured area of this level, percent
+extern double alue;  // captured area of this level, percent
 
 // Level clock.
 extern time t;
@@ -47,7 +48,8 @@ void alusta();
 void next_lev();
 void tekstit();
 
-// ---- playfield -------------------------------------------------------------------------------------
+// ---- playfield
+// -------------------------------------------------------------------------------------
 
 // Values of the playfield map (buffer 1).
 inline constexpr unsigned char colour_free = 0;
@@ -59,10 +61,10 @@ inline constexpr std::int16_t arm_done = 1234;
 inline constexpr int kBallSlots = 35;
 extern std::int16_t pallox[kBallSlots];  // tenths of a pixel
 extern std::int16_t palloy[kBallSlots];
-extern std::int16_t pxs[kBallSlots];     // tenths of a pixel per frame
+extern std::int16_t pxs[kBallSlots];  // tenths of a pixel per frame
 extern std::int16_t pys[kBallSlots];
-extern std::int16_t turha;               // animation counter, 0..60
-extern std::int16_t turha2;              // animation frame, 0..6
+extern std::int16_t turha;   // animation counter, 0..60
+extern std::int16_t turha2;  // animation frame, 0..6
 
 extern std::int16_t raja_a;  // 0 vertical, 5 horizontal
 extern std::int16_t raja_x;
@@ -88,20 +90,23 @@ void check_mouse();
 void move_stars();
 void start_wall();
 
-// ---- font ----------------------------------------------------------------------------------------
+// ---- font
+// ----------------------------------------------------------------------------------------
 
 extern int mxx;  // text cursor: just past the last glyph drawn
 void text(int x2, int y2, const char* teksti, int luku2);
 
-// ---- keyboard --------------------------------------------------------------------------------------
+// ---- keyboard
+// --------------------------------------------------------------------------------------
 
 extern unsigned char napit[128];  // 1 while the key with that scan code is down
 extern isr vanha_i9;              // the keyboard vector in force before the game's
 void uusi_i9();
 
-// ---- menu and hi-scores ----------------------------------------------------------------------------
+// ---- menu and hi-scores
+// ----------------------------------------------------------------------------
 
-inline constexpr int kHiRows = 15;  // rows 0..9 are used
+inline constexpr int kHiRows = 15;   // rows 0..9 are used
 inline constexpr int kHiField = 15;  // 14 characters and the terminating zero
 extern unsigned char hi_name[kHiRows][kHiField];
 extern unsigned char hi_score_1[kHiRows][kHiField];

@@ -63,8 +63,8 @@ void check_mouse() {
     }
   }
 
-  if (hiirix != old_hiirix || hiiriy != old_hiiriy || hiiri.n[1].nyt == 1 ||
-      hiiri.n[0].nyt == 1 || ab == 1) {
+  if (hiirix != old_hiirix || hiiriy != old_hiiriy || hiiri.n[1].nyt == 1 || hiiri.n[0].nyt == 1 ||
+      ab == 1) {
     ab = 0;
     esiin(old_hiirix, old_hiiriy, 314, 195, 319, 200, 0, kScreen);
   }

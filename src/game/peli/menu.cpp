@@ -12,17 +12,17 @@ constexpr unsigned char kEnter = 28;
 constexpr unsigned char kSpace = 57;
 
 struct Item {
-  int row_low, row_high;       // under the mouse when row_low < hiiriy < row_high
-  int clear_y1, clear_y2;      // its area in the compose buffer
-  int place_y;                 // where its picture goes
-  int sheet_y1, sheet_y2;      // its rows on the sprite sheet
+  int row_low, row_high;   // under the mouse when row_low < hiiriy < row_high
+  int clear_y1, clear_y2;  // its area in the compose buffer
+  int place_y;             // where its picture goes
+  int sheet_y1, sheet_y2;  // its rows on the sprite sheet
 };
 
 constexpr Item kItems[5] = {
-    {25, 45, 28, 44, 30, 121, 133},  // new game
-    {45, 60, 44, 61, 46, 137, 150},  // does nothing
-    {60, 75, 61, 77, 62, 153, 166},  // hi-scores
-    {75, 90, 77, 94, 78, 169, 183},  // information
+    {25, 45, 28, 44, 30, 121, 133},    // new game
+    {45, 60, 44, 61, 46, 137, 150},    // does nothing
+    {60, 75, 61, 77, 62, 153, 166},    // hi-scores
+    {75, 90, 77, 94, 78, 169, 183},    // information
     {90, 105, 94, 111, 94, 185, 199},  // quit
 };
 
@@ -36,7 +36,9 @@ bool over(int item) {
   return 15 < hiirix && hiirix < 105 && it.row_low < hiiriy && hiiriy < it.row_high;
 }
 
-bool left_on(int item) { return hiiri.n[0].nyt == 1 && over(item); }
+bool left_on(int item) {
+  return hiiri.n[0].nyt == 1 && over(item);
+}
 
 void wait_release_esc() {
   while (napit[kEsc] == 1) {

@@ -63,7 +63,8 @@ void alusta() {
   ab = 1;
   clrscr();
   textmode(19);
-  write_stdout("\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.");
+  write_stdout(
+      "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.");
   do {
     H_lue();
   } while (hiiri.n[0].nyt == 1);
