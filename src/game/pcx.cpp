@@ -18,9 +18,7 @@ unsigned char paletti[768];
 namespace {
 
 // Offsets are 16-bit: a column past 319 is the next row, and everything wraps at 65,536.
-inline std::uint16_t offset(int x, int y) {
-  return static_cast<std::uint16_t>(y * 320 + x);
-}
+inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y * 320 + x); }
 
 [[noreturn]] void fail_picture(const char* format_head, const char* name) {
   textmode(3);
@@ -30,9 +28,7 @@ inline std::uint16_t offset(int x, int y) {
 
 }  // namespace
 
-unsigned char* target(int luku) {
-  return luku == kScreen ? pixel : kuva[luku];
-}
+unsigned char* target(int luku) { return luku == kScreen ? pixel : kuva[luku]; }
 
 void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   outportb(0x3C8, vari);

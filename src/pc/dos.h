@@ -8,7 +8,7 @@
 
 namespace quellix::pc {
 
-// ---- video -------------------------------------------------------------------------------------
+// ---- video -----------------------------------------------------------------------------------
 
 // The VGA frame buffer at segment A000: 65,536 bytes, of which offsets 0..63,999 are the visible
 // 320 x 200 picture in mode 19. The rest is real memory that keeps what is written and is never
@@ -23,7 +23,7 @@ inline constexpr int kModeGraphics = 19;  // 320 x 200, 256 colours
 // mode 3 clears the text screen. Other modes are ignored.
 void textmode(int mode);
 
-// ---- ports -------------------------------------------------------------------------------------
+// ---- ports -----------------------------------------------------------------------------------
 
 // 0x3C8 (DAC write index), 0x3C9 (DAC data, three writes per entry) and 0x20 (interrupt
 // controller: 0x20 is the end of interrupt) are wired; other ports ignore writes.
@@ -31,7 +31,7 @@ void outportb(unsigned port, unsigned char value);
 // 0x60 returns the keyboard byte being delivered; other ports read 0xFF.
 unsigned char inportb(unsigned port);
 
-// ---- interrupts ----------------------------------------------------------------------------------
+// ---- interrupts ------------------------------------------------------------------------------
 
 using isr = void (*)();
 isr getvect(int vector);
@@ -47,7 +47,7 @@ union REGS {
 // (1 left, 2 right, 4 middle), x in cx (0..639) and y in dx (0..199).
 int int86(int intno, REGS* in, REGS* out);
 
-// ---- time --------------------------------------------------------------------------------------
+// ---- time ------------------------------------------------------------------------------------
 
 // The DOS time of day. The field order is the one the run-time library uses.
 struct time {
@@ -68,7 +68,7 @@ void randomize();
 // Gives the time slice away. Loops that wait for input and call nothing else call this.
 void idle();
 
-// ---- console -----------------------------------------------------------------------------------
+// ---- console ---------------------------------------------------------------------------------
 
 // Clears the text screen (in mode 19 the console's cursor goes home).
 void clrscr();
@@ -87,6 +87,7 @@ int getch();
 
 namespace quellix {
 // The game calls these by their plain names, as a DOS program would.
+using pc::clrscr;
 using pc::delay;
 using pc::exit;
 using pc::getch;
@@ -103,7 +104,6 @@ using pc::REGS;
 using pc::setvect;
 using pc::textmode;
 using pc::time;
-using pc::clrscr;
 using pc::write_stderr;
 using pc::write_stdout;
 }  // namespace quellix

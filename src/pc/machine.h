@@ -34,7 +34,8 @@ void reset_machine();
 // Sets the time of day that corresponds to now_us() == 0.
 void set_time_of_day(int hour, int minute, int second, int hundredth);
 
-// ---- input, from the host ------------------------------------------------------------------------
+// ---- input, from the host
+// ------------------------------------------------------------------------
 
 // One byte from the keyboard controller: latched at port 0x60, then the routine installed at
 // vector 9 runs, as a hardware interrupt would.
@@ -42,7 +43,7 @@ void deliver_scancode(std::uint8_t byte);
 // The mouse as the driver reports it: button bits, x 0..639, y 0..199 (clamped).
 void set_mouse(std::uint16_t buttons, int x, int y);
 
-// ---- what the machine shows --------------------------------------------------------------------
+// ---- what the machine shows ------------------------------------------------------------------
 
 int video_mode();
 // 256 entries of red, green, blue, each 0..63.

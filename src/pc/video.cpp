@@ -14,7 +14,7 @@ using detail::machine;
 
 namespace {
 
-constexpr int kGraphicsColumns = 40;  // 8 x 8 console cells on the 320 x 200 screen
+constexpr int kGraphicsColumns = 40;      // 8 x 8 console cells on the 320 x 200 screen
 constexpr std::uint8_t kTextAttr = 0x07;  // light grey on black
 constexpr std::uint8_t kGraphicsInk = 15;
 
@@ -77,18 +77,22 @@ void put_char(unsigned char ch) {
 
 void detail::load_default_palette() {
   auto& dac = machine().dac;
-  for (int i = 0; i < 16; ++i) std::copy_n(kBaseColours[i], 3, &dac[static_cast<std::size_t>(i * 3)]);
-  for (int i = 16; i < 32; ++i) std::fill_n(&dac[static_cast<std::size_t>(i * 3)], 3, (i - 16) * 63 / 15);
+  for (int i = 0; i < 16; ++i)
+    std::copy_n(kBaseColours[i], 3, &dac[static_cast<std::size_t>(i * 3)]);
+  for (int i = 16; i < 32; ++i)
+    std::fill_n(&dac[static_cast<std::size_t>(i * 3)], 3, (i - 16) * 63 / 15);
   // The rest: a sweep of hues at three brightnesses, a palette of our own.
   for (int i = 32; i < 256; ++i) {
     const int band = (i - 32) / 72, step = (i - 32) % 72;
     const double hue = step / 12.0;  // 0..6
     const double level = 63.0 - band * 18.0;
     const double f = hue - std::floor(hue);
-    const double rgb[6][3] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f}, {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
+    const double rgb[6][3] = {{1, f, 0},     {1 - f, 1, 0}, {0, 1, f},
+                              {0, 1 - f, 1}, {f, 0, 1},     {1, 0, 1 - f}};
     const auto& c = rgb[std::min(5, static_cast<int>(hue))];
     for (int k = 0; k < 3; ++k)
-      dac[static_cast<std::size_t>(i * 3 + k)] = static_cast<std::uint8_t>(std::lround(c[k] * std::max(level, 9.0)));
+      dac[static_cast<std::size_t>(i * 3 + k)] =
+          static_cast<std::uint8_t>(std::lround(c[k] * std::max(level, 9.0)));
   }
 }
 

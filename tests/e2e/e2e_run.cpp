@@ -30,9 +30,7 @@ Picture E2eRun::picture(const std::string& name) const {
   return *picture;
 }
 
-std::uint32_t E2eRun::colour(int index) const {
-  return pcx_colour(sheet_, index);
-}
+std::uint32_t E2eRun::colour(int index) const { return pcx_colour(sheet_, index); }
 
 std::uint32_t E2eRun::background(int x, int y) const {
   return colour(background_[static_cast<std::size_t>(y * 320 + x)]);

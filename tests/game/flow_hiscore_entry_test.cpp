@@ -27,9 +27,7 @@ std::string slurp(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string name_of(int row) {
-  return reinterpret_cast<const char*>(hi_name[row]);
-}
+std::string name_of(int row) { return reinterpret_cast<const char*>(hi_name[row]); }
 
 class HiScoreEntry : public ::testing::Test {
  protected:

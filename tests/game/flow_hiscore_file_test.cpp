@@ -28,9 +28,7 @@ void spit(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string name_of(int row) {
-  return reinterpret_cast<const char*>(hi_name[row]);
-}
+std::string name_of(int row) { return reinterpret_cast<const char*>(hi_name[row]); }
 
 void set_row(int row, const char* name, std::uint32_t value) {
   std::strcpy(reinterpret_cast<char*>(hi_name[row]), name);

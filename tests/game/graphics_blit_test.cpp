@@ -120,9 +120,7 @@ struct Wrap {
   int x, y;
   std::vector<int> first_row;  // destination offsets of the first row, left to right
 };
-void PrintTo(const Wrap& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const Wrap& c, std::ostream* os) { *os << c.name; }
 
 class ColumnWrap : public Blit, public ::testing::WithParamInterface<Wrap> {};
 

@@ -24,9 +24,7 @@ struct Cell {
   int r1, r2;  // sheet rows, both included
   int advance;
 };
-void PrintTo(const Cell& c, std::ostream* os) {
-  *os << "'" << c.ch << "'";
-}
+void PrintTo(const Cell& c, std::ostream* os) { *os << "'" << c.ch << "'"; }
 
 // The font as the sprite sheet is drawn for it.
 const Cell kCells[] = {

@@ -67,9 +67,7 @@ struct Decode {
   std::string data;
   std::vector<unsigned char> pixels;
 };
-void PrintTo(const Decode& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const Decode& c, std::ostream* os) { *os << c.name; }
 
 std::vector<unsigned char> run(int count, unsigned char value) {
   return std::vector<unsigned char>(static_cast<std::size_t>(count), value);

@@ -10,9 +10,7 @@
 namespace quellix::testing {
 
 // Offset of pixel (x, y), for coordinates inside the picture.
-constexpr int at(int x, int y) {
-  return y * 320 + x;
-}
+constexpr int at(int x, int y) { return y * 320 + x; }
 
 // Every offset of the whole 16-bit range whose byte differs from background.
 inline std::vector<int> written(const unsigned char* buffer, unsigned char background) {

@@ -44,12 +44,8 @@ struct WallCase {
 };
 
 // The pixel at signed distance d along the wall from the origin (100, 100).
-int wall_x(const WallCase& c, int d) {
-  return c.dir == 0 ? 100 : 100 + d;
-}
-int wall_y(const WallCase& c, int d) {
-  return c.dir == 0 ? 100 + d : 100;
-}
+int wall_x(const WallCase& c, int d) { return c.dir == 0 ? 100 : 100 + d; }
+int wall_y(const WallCase& c, int d) { return c.dir == 0 ? 100 + d : 100; }
 
 void build(const WallCase& c) {
   rajaus = 1;

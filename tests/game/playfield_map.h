@@ -6,12 +6,8 @@
 
 namespace quellix::playfield_test {
 
-inline unsigned char& map_at(int x, int y) {
-  return kuva[1][y * 320 + x];
-}
-inline unsigned char& screen_at(int x, int y) {
-  return pixel[y * 320 + x];
-}
+inline unsigned char& map_at(int x, int y) { return kuva[1][y * 320 + x]; }
+inline unsigned char& screen_at(int x, int y) { return pixel[y * 320 + x]; }
 
 // Both the map and the screen, as the game paints walls.
 inline void paint(int x, int y, unsigned char value) {

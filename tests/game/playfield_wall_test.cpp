@@ -60,12 +60,8 @@ void pocket(int dir) {
   }
 }
 
-int along_x(int dir, int d) {
-  return dir == 0 ? 100 : 100 + d;
-}
-int along_y(int dir, int d) {
-  return dir == 0 ? 80 + d : 80;
-}
+int along_x(int dir, int d) { return dir == 0 ? 100 : 100 + d; }
+int along_y(int dir, int d) { return dir == 0 ? 80 + d : 80; }
 
 class WallGrowth : public Wall, public ::testing::WithParamInterface<int> {};
 

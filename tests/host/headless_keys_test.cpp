@@ -17,9 +17,7 @@ struct KeyCase {
   Bytes release;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyBytes : public ::testing::TestWithParam<KeyCase> {};
 

@@ -44,9 +44,7 @@ struct GoodCase {
   std::uint64_t end_ms;
 };
 
-void PrintTo(const GoodCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
 
 class GoodScript : public ::testing::TestWithParam<GoodCase> {};
 
@@ -110,9 +108,7 @@ struct BadCase {
   const char* message;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadScript : public ::testing::TestWithParam<BadCase> {};
 

@@ -39,9 +39,7 @@ class Clock : public ::testing::Test {
   FakeHost host;
 };
 
-TEST_F(Clock, PowerOnStartsTheDayAtMidnight) {
-  EXPECT_EQ(read_clock(), 0);
-}
+TEST_F(Clock, PowerOnStartsTheDayAtMidnight) { EXPECT_EQ(read_clock(), 0); }
 
 TEST_F(Clock, GettimeReadsTheTimeOfDayToWithinOneTick) {
   struct Case {
@@ -130,9 +128,7 @@ TEST_F(Clock, InputArrivesDuringADelay) {
 
 // Reading the clock is one of the moments the program is inside the PC, where input arrives.
 bool key_seen = false;
-void noting_isr() {
-  key_seen = true;
-}
+void noting_isr() { key_seen = true; }
 
 TEST_F(Clock, ReadingTheClockDeliversPendingInput) {
   key_seen = false;

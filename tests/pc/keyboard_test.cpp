@@ -16,9 +16,7 @@ using quellix::testing::FakeHost;
 
 // What a program's own keyboard routine saw, one entry per interrupt.
 std::vector<std::uint8_t> seen_bytes;
-void recording_isr() {
-  seen_bytes.push_back(pc::inportb(0x60));
-}
+void recording_isr() { seen_bytes.push_back(pc::inportb(0x60)); }
 void acknowledging_isr() {
   seen_bytes.push_back(pc::inportb(0x60));
   pc::outportb(0x20, 0x20);

@@ -30,9 +30,7 @@ char graphics_cell(int col, int row) {
 
 }  // namespace
 
-int console_columns() {
-  return pc::video_mode() == pc::kModeGraphics ? 40 : pc::kTextColumns;
-}
+int console_columns() { return pc::video_mode() == pc::kModeGraphics ? 40 : pc::kTextColumns; }
 
 std::string console_row(int row) {
   std::string line;

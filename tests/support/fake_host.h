@@ -25,7 +25,9 @@ class FakeHost : public pc::Host {
 
   // Runs action once the clock reaches at_us (actions at the same time run in the order given).
   void at(std::uint64_t at_us, std::function<void()> action);
-  void after(std::uint64_t delay_us, std::function<void()> action) { at(now_ + delay_us, std::move(action)); }
+  void after(std::uint64_t delay_us, std::function<void()> action) {
+    at(now_ + delay_us, std::move(action));
+  }
 
   // Shorthands for input, run at once.
   static void key_down(std::uint8_t scancode) { pc::deliver_scancode(scancode); }

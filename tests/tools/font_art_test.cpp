@@ -212,9 +212,7 @@ struct Refused {
   const char* message;
 };
 
-void PrintTo(const Refused& c, std::ostream* os) {
-  *os << c.what;
-}
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.what; }
 
 class FontArtRefusesDeathTest : public ::testing::TestWithParam<Refused> {};
 

@@ -15,9 +15,7 @@ InDirectory::InDirectory(const std::filesystem::path& dir)
   std::filesystem::current_path(dir);
 }
 
-InDirectory::~InDirectory() {
-  std::filesystem::current_path(previous_);
-}
+InDirectory::~InDirectory() { std::filesystem::current_path(previous_); }
 
 Loaded load_with_game(const char* name, int n) {
   Loaded out;
@@ -37,9 +35,7 @@ Loaded load_with_game(const char* name, int n) {
 
 namespace {
 
-int u16(const std::vector<std::uint8_t>& f, std::size_t at) {
-  return f[at] | (f[at + 1] << 8);
-}
+int u16(const std::vector<std::uint8_t>& f, std::size_t at) { return f[at] | (f[at + 1] << 8); }
 
 }  // namespace
 

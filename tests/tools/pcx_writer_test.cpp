@@ -39,9 +39,7 @@ const PictureCase kPictures[] = {
     {"pairs", [](int x, int) { return x / 2 % 2 ? 192 : 191; }},
 };
 
-void PrintTo(const PictureCase& c, std::ostream* os) {
-  *os << c.name;
-}
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class PcxPictures : public ::testing::TestWithParam<PictureCase> {
  protected:

@@ -145,9 +145,7 @@ constexpr FontStrip kStrips[] = {
   std::abort();
 }
 
-std::string at(int x, int y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 const Glyph& glyph_of(char ch) {
   for (const Glyph& g : kGlyphs)

@@ -16,14 +16,10 @@ int lattice(int x, int y, std::uint32_t seed) {
 namespace {
 
 // Floor division, so that the lattice continues evenly through negative coordinates.
-int floor_div(int a, int b) {
-  return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
+int floor_div(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // 3t^2 - 2t^3 for t in 0..1024: eases between lattice values without a visible crease.
-int ease(int t) {
-  return t * t / 1024 * (3 * 1024 - 2 * t) / 1024;
-}
+int ease(int t) { return t * t / 1024 * (3 * 1024 - 2 * t) / 1024; }
 
 }  // namespace
 

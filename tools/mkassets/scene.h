@@ -20,12 +20,8 @@ inline constexpr int kSunX = 262;
 inline constexpr int kSunY = 108;
 inline constexpr int kSunR = 15;
 
-inline int clamp(int v, int lo, int hi) {
-  return v < lo ? lo : v > hi ? hi : v;
-}
-inline int distance_to_sun_column(int x) {
-  return x > kSunX ? x - kSunX : kSunX - x;
-}
+inline int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+inline int distance_to_sun_column(int x) { return x > kSunX ? x - kSunX : kSunX - x; }
 int isqrt(int v);
 // The entry pos16 sixteenths of a step up the ramp, the fraction spread by an ordered dither.
 std::uint8_t on_ramp(const Ramp& r, int pos16, int x, int y);

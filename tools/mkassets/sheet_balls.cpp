@@ -14,9 +14,7 @@ constexpr int kCos[layout::kBallFrames] = {64, 58, 40, 14, -14, -40, -58};
 constexpr int kSin[layout::kBallFrames] = {0, 28, 50, 62, 62, 50, 28};
 
 // The round shape: the four corners stay transparent.
-bool inside(int dx, int dy) {
-  return dx * dx + dy * dy <= 5;
-}
+bool inside(int dx, int dy) { return dx * dx + dy * dy <= 5; }
 
 }  // namespace
 

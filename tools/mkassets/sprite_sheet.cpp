@@ -6,9 +6,7 @@
 
 namespace quellix::assets {
 
-FontInk sheet_font_ink() {
-  return {colour::kInk, colour::kShade};
-}
+FontInk sheet_font_ink() { return {colour::kInk, colour::kShade}; }
 
 Picture build_sheet() {
   Picture sheet;  // all black: the unused parts and the cursor's scratch corner

@@ -31,9 +31,7 @@ constexpr TypingKey kTypingKeys[] = {
     {47, 'V'}, {48, 'B'}, {49, 'N'}, {50, 'M'}, {57, ' '},
 };
 
-int row_y(int row) {
-  return 45 + 10 * row;
-}
+int row_y(int row) { return 45 + 10 * row; }
 
 void draw_table(int p) {
   char digits[12];

@@ -36,9 +36,7 @@ bool over(int item) {
   return 15 < hiirix && hiirix < 105 && it.row_low < hiiriy && hiiriy < it.row_high;
 }
 
-bool left_on(int item) {
-  return hiiri.n[0].nyt == 1 && over(item);
-}
+bool left_on(int item) { return hiiri.n[0].nyt == 1 && over(item); }
 
 void wait_release_esc() {
   while (napit[kEsc] == 1) {

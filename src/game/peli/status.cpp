@@ -41,9 +41,7 @@ void freeze_balls() {
   }
 }
 
-void remove_cursor() {
-  esiin(hiirix, hiiriy, hiirix, hiiriy, hiirix + 5, hiiriy + 5, 1, kScreen);
-}
+void remove_cursor() { esiin(hiirix, hiiriy, hiirix, hiiriy, hiirix + 5, hiiriy + 5, 1, kScreen); }
 
 void screen_to_playfield() {
   for (int k = 0; k < 64000; ++k) kuva[1][k] = pixel[k];

@@ -11,9 +11,7 @@ std::int16_t raja2;
 
 namespace {
 
-unsigned char& map_at(int x, int y) {
-  return kuva[1][static_cast<std::uint16_t>(y * 320 + x)];
-}
+unsigned char& map_at(int x, int y) { return kuva[1][static_cast<std::uint16_t>(y * 320 + x)]; }
 
 void grow(std::int16_t& arm, int x, int y) {
   if (arm <= 1000 && map_at(x, y) == colour_free) {

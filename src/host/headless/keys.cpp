@@ -134,9 +134,7 @@ constexpr std::array kPunctuation = {
 
 }  // namespace
 
-std::span<const Key> all_keys() {
-  return kKeys;
-}
+std::span<const Key> all_keys() { return kKeys; }
 
 const Key* find_key(std::string_view name) {
   for (const Key& key : kKeys) {

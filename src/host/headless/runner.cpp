@@ -31,9 +31,7 @@ ScriptHost::ScriptHost(Script script, const RunOptions& options)
       step_us_(options.step_us),
       limit_us_(options.limit_us) {}
 
-void ScriptHost::wait_until(std::uint64_t until_us) {
-  advance_to(std::max(now_, until_us));
-}
+void ScriptHost::wait_until(std::uint64_t until_us) { advance_to(std::max(now_, until_us)); }
 
 void ScriptHost::advance_to(std::uint64_t target_us) {
   const std::uint64_t reach = std::min(target_us, limit_us_);

@@ -15,9 +15,7 @@ struct Malformed {
 // One wait may be a whole day of virtual time; more is surely a typing error.
 constexpr std::uint64_t kMaxWaitMs = 24ULL * 60 * 60 * 1000;
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 std::string lower(std::string_view s) {
   std::string out(s);

@@ -8,8 +8,8 @@
 
 namespace quellix::png {
 
-bool write_rgb(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb,
-               int scale, std::string* error) {
+bool write_rgb(const std::string& path, int width, int height,
+               const std::vector<std::uint32_t>& rgb, int scale, std::string* error) {
   if (scale < 1 || width <= 0 || height <= 0 ||
       rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     if (error) *error = "bad picture size";
