@@ -45,9 +45,12 @@ void wait_release_esc() {
   }
 }
 
+// The menu and its screens poll without any other pause, so each pass gives the time slice
+// away: the player's machine sleeps instead of spinning while the game waits for the mouse.
 void wait_release_left() {
   do {
     H_lue();
+    idle();
   } while (hiiri.n[0].nyt == 1);
 }
 
@@ -76,7 +79,9 @@ void wait_to_close(bool keys_close) {
     while (hiiri.n[0].nyt == 1) {
       H_lue();
       lopetus = 1;
+      idle();
     }
+    idle();
   } while (lopetus == 0);
   lopetus = 0;
   esiin(0, 0, 0, 0, 319, 200, 2, kScreen);
@@ -151,6 +156,7 @@ void menu() {
       esiin(20, it.place_y, sheet_x, it.sheet_y1, sheet_x + 89, it.sheet_y2, 0, 2);
     }
     check_mouse();
+    idle();
     if (left_on(kQuit)) lopetus = 1;
     if (left_on(kNewGame)) lopetus = 5;
     if (left_on(kInformation)) information_screen();

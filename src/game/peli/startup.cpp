@@ -53,6 +53,7 @@ void title_loop() {
     while (hiiri.n[0].nyt == 1) {
       H_lue();
       lopetus = 1;
+      idle();
     }
   }
 }
@@ -67,6 +68,7 @@ void alusta() {
       "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.");
   do {
     H_lue();
+    idle();
   } while (hiiri.n[0].nyt == 1);
   textmode(3);
   textmode(19);

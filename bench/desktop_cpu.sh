@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# CPU use of the desktop program next to a bare SDL2 loop, side by side on one virtual X server.
+#
+#   bench/desktop_cpu.sh [BUILD_DIR]      (default: build/release)
+#
+# Needs Xvfb; xdotool for the run during play (without it that run is skipped). Every program
+# runs alone, at the default window size 960 x 720, for WARMUP seconds and then MEASURE seconds;
+# the figure is user + system time from /proc/PID/stat over the measured part, in percent of one
+# core, for the program and for the X server drawing its window.
+set -euo pipefail
+
+build=${1:-build/release}
+warmup=${WARMUP:-3}
+measure=${MEASURE:-10}
+quellix=$build/quellix
+bare=$build/bare_loop
+for f in "$quellix" "$bare" "$build/data/pics2.pcx"; do
+  [[ -e $f ]] || { echo "desktop_cpu: $f is missing; build the project first" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "desktop_cpu: Xvfb is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=
+run_pid=
+cleanup() {
+  [[ -n $run_pid ]] && kill "$run_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The server picks a free display number and writes it to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || { echo "desktop_cpu: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY
+
+hz=$(getconf CLK_TCK)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# measure LABEL [prepare-function] -- COMMAND...: prints "LABEL program% server%".
+measure() {
+  local label=$1 prepare=$2
+  shift 3
+  "$@" >"$work/out.log" 2>"$work/err.log" &
+  run_pid=$!
+  sleep "$warmup"
+  [[ -n $prepare ]] && $prepare
+  local p0 x0 p1 x1
+  p0=$(ticks "$run_pid")
+  x0=$(ticks "$xvfb_pid")
+  sleep "$measure"
+  p1=$(ticks "$run_pid")
+  x1=$(ticks "$xvfb_pid")
+  kill "$run_pid" 2>/dev/null || true
+  wait "$run_pid" 2>/dev/null || true
+  run_pid=
+  awk -v l="$label" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$measure" \
+    'BEGIN { printf "%-34s %7.1f %7.1f\n", l, 100 * p / hz / s, 100 * x / hz / s }'
+}
+
+# Past the title screen: a click in the middle of the window, then the mouse rests there.
+start_play() {
+  local win
+  win=$(xdotool search --sync --name '^Quellix$' | head -1)
+  xdotool mousemove --window "$win" 480 360 mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 1
+}
+
+# In play, then ESC: the menu stays open over the field.
+open_menu() {
+  start_play
+  xdotool key Escape
+  sleep 1
+}
+
+game=$work/game
+mkdir -p "$game"
+cp "$build/data/pics2.pcx" "$build/data/bg2.pcx" "$build/data/SCORE.DAT" "$game/"
+
+echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
+  "$(if compgen -G '/dev/dri/*' >/dev/null; then echo 'DRI device present'; else echo 'no GPU'; fi)"
+echo "window 960 x 720 on Xvfb; ${warmup} s warm-up, ${measure} s measured; % of one core"
+printf "%-34s %7s %7s\n" "" "program" "X server"
+measure "quellix, title screen" "" -- "$quellix" --dir "$game"
+if command -v xdotool >/dev/null; then
+  measure "quellix, playing level 1" start_play -- "$quellix" --dir "$game"
+  measure "quellix, menu open" open_menu -- "$quellix" --dir "$game"
+else
+  echo "quellix, playing level 1 and menu open: skipped (no xdotool)"
+fi
+measure "bare loop, window surface" "" -- "$bare" surface
+measure "bare loop, SDL renderer" "" -- "$bare" renderer
+renderer=$(sed -n 's/^bare_loop: renderer //p' "$work/err.log")
+echo "SDL renderer chosen with default hints: ${renderer:-unknown}"

@@ -1,0 +1,136 @@
+// quellix [--dir DIR]: the game in a desktop window.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game_folder.h"
+#include "game_window.h"
+#include "machine.h"
+#include "peli.h"
+#include "sdl_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: quellix [--dir DIR]\n";
+
+// Where the build put the game's files, and, for a copied program, data/ beside it.
+std::vector<fs::path> data_folder_candidates() {
+  std::vector<fs::path> folders;
+#ifdef QUELLIX_DATA_DIR
+  folders.emplace_back(QUELLIX_DATA_DIR);
+#endif
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path beside = (fs::path(base) / "data").lexically_normal();
+    SDL_free(base);
+    if (folders.empty() || fs::path(folders.front()).lexically_normal() != beside)
+      folders.push_back(beside);
+  }
+  return folders;
+}
+
+// The player's own folder, stocked with the game's files; false after saying why not.
+bool enter_game_folder() {
+  const auto candidates = data_folder_candidates();
+  const auto data = quellix::sdl::find_data_folder(candidates);
+  if (!data) {
+    std::cerr << "quellix: the game's data files (pics2.pcx, bg2.pcx, SCORE.DAT) are not in";
+    for (const auto& folder : candidates) std::cerr << ' ' << folder;
+    std::cerr << '\n';
+    return false;
+  }
+  char* pref = SDL_GetPrefPath("quellix", "quellix");
+  if (!pref) {
+    std::cerr << "quellix: no folder for the game: " << SDL_GetError() << '\n';
+    return false;
+  }
+  const fs::path folder = pref;
+  SDL_free(pref);
+  try {
+    quellix::sdl::stock_game_folder(*data, folder);
+    fs::current_path(folder);
+  } catch (const fs::filesystem_error& e) {
+    std::cerr << "quellix: cannot set up the game folder " << folder << ": " << e.what() << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool enter_folder(const fs::path& folder) {
+  std::error_code ec;
+  fs::current_path(folder, ec);
+  if (ec) std::cerr << "quellix: cannot play in " << folder << ": " << ec.message() << '\n';
+  return !ec;
+}
+
+// The PC's clock starts at the local time of day, as a DOS machine's does at boot.
+void set_clock_from_local_time() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  quellix::pc::set_time_of_day(local.tm_hour, local.tm_min, local.tm_sec,
+                               static_cast<int>(ms / 10));
+}
+
+int play() {
+  std::string why;
+  const auto window = quellix::sdl::GameWindow::open(why);
+  if (!window) {
+    std::cerr << "quellix: no window could be opened: " << why << '\n';
+    SDL_Quit();
+    return 1;
+  }
+  int status = 0;
+  {
+    quellix::sdl::SdlHost host(*window);
+    quellix::pc::attach_host(&host);
+    quellix::pc::reset_machine();
+    set_clock_from_local_time();
+    try {
+      quellix::main();
+    } catch (const quellix::pc::ProgramEnd& end) {
+      status = end.status;
+    }
+    // The game's last words are on the text screen (and on the terminal); leave them up until
+    // the player has seen them.
+    if (status != 0) host.show_until_dismissed();
+    quellix::pc::attach_host(nullptr);
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SDL_SetMainReady();
+  std::optional<fs::path> dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--dir" && i + 1 < argc) {
+      dir = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
+  const int status = play();
+  SDL_Quit();
+  return status;
+}

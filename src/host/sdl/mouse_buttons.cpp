@@ -1,0 +1,36 @@
+#include "mouse_buttons.h"
+
+#include <initializer_list>
+
+namespace quellix::sdl {
+
+int MouseButtons::index(std::uint16_t bit) { return bit == kLeft ? 0 : bit == kRight ? 1 : 2; }
+
+void MouseButtons::press(std::uint16_t bit, std::uint64_t now_us) {
+  // A press while the previous one still lingers merges with it: the game could not have seen
+  // the gap between them anyway.
+  if (!((held_ | lingering_) & bit)) pressed_at_[index(bit)] = now_us;
+  held_ |= bit;
+  lingering_ &= static_cast<std::uint16_t>(~bit);
+}
+
+void MouseButtons::release(std::uint16_t bit, std::uint64_t now_us) {
+  if (!(held_ & bit)) return;
+  held_ &= static_cast<std::uint16_t>(~bit);
+  if (now_us - pressed_at_[index(bit)] < kMinPressUs) lingering_ |= bit;
+}
+
+void MouseButtons::clear() {
+  held_ = 0;
+  lingering_ = 0;
+}
+
+std::uint16_t MouseButtons::state(std::uint64_t now_us) {
+  for (std::uint16_t bit : {kLeft, kRight, kMiddle}) {
+    if ((lingering_ & bit) && now_us - pressed_at_[index(bit)] >= kMinPressUs)
+      lingering_ &= static_cast<std::uint16_t>(~bit);
+  }
+  return held_ | lingering_;
+}
+
+}  // namespace quellix::sdl

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "keyboard.h"
+
+namespace quellix::sdl {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+constexpr std::uint64_t kMin = Keyboard::kMinPressUs;
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  // The bytes sent since the last call.
+  Bytes sent() { return std::exchange(sent_, {}); }
+
+  Bytes sent_;
+  Keyboard keyboard_{[this](std::uint8_t b) { sent_.push_back(b); }};
+  const PcKey a_ = pc_key(SDLK_a, SDL_SCANCODE_A);
+  const PcKey up_ = pc_key(SDLK_UP, SDL_SCANCODE_UP);
+};
+
+TEST_F(KeyboardTest, AHeldKeySendsMakeRepeatsAndBreak) {
+  keyboard_.press(SDL_SCANCODE_A, a_, 0);
+  EXPECT_EQ(sent(), (Bytes{0x1E}));
+  keyboard_.repeat(SDL_SCANCODE_A);
+  keyboard_.repeat(SDL_SCANCODE_A);
+  EXPECT_EQ(sent(), (Bytes{0x1E, 0x1E}));
+  keyboard_.release(SDL_SCANCODE_A, 500000);
+  EXPECT_EQ(sent(), (Bytes{0x9E}));
+  keyboard_.send_due(10 * kMin);
+  keyboard_.release_all();
+  EXPECT_EQ(sent(), Bytes{});
+}
+
+TEST_F(KeyboardTest, ATapIsHeldUntilTheGameCanHaveSeenIt) {
+  keyboard_.press(SDL_SCANCODE_UP, up_, 1000);
+  keyboard_.release(SDL_SCANCODE_UP, 1000);
+  EXPECT_EQ(sent(), (Bytes{0xE0, 0x48}));
+  keyboard_.send_due(1000 + kMin - 1);
+  EXPECT_EQ(sent(), Bytes{});
+  keyboard_.repeat(SDL_SCANCODE_UP);  // up already: no more makes
+  EXPECT_EQ(sent(), Bytes{});
+  keyboard_.send_due(1000 + kMin);
+  EXPECT_EQ(sent(), (Bytes{0xE0, 0xC8}));
+  keyboard_.send_due(1000 + 2 * kMin);
+  EXPECT_EQ(sent(), Bytes{});
+}
+
+TEST_F(KeyboardTest, PressingAgainFlushesTheWaitingBreakFirst) {
+  keyboard_.press(SDL_SCANCODE_A, a_, 0);
+  keyboard_.release(SDL_SCANCODE_A, 1000);
+  keyboard_.press(SDL_SCANCODE_A, a_, 2000);
+  EXPECT_EQ(sent(), (Bytes{0x1E, 0x9E, 0x1E}));
+  keyboard_.send_due(2000 + kMin);  // held now: nothing is due
+  EXPECT_EQ(sent(), Bytes{});
+}
+
+TEST_F(KeyboardTest, LosingTheKeyboardReleasesEveryKeyDownOrWaiting) {
+  keyboard_.press(SDL_SCANCODE_A, a_, 0);
+  keyboard_.press(SDL_SCANCODE_UP, up_, 0);
+  keyboard_.release(SDL_SCANCODE_UP, 10);  // its break is waiting
+  sent();
+  keyboard_.release_all();
+  Bytes bytes = sent();
+  // One break for each, in either order.
+  const bool a_first = bytes == Bytes{0x9E, 0xE0, 0xC8};
+  const bool up_first = bytes == Bytes{0xE0, 0xC8, 0x9E};
+  EXPECT_TRUE(a_first || up_first) << ::testing::PrintToString(bytes);
+  keyboard_.release(SDL_SCANCODE_A, kMin * 10);
+  keyboard_.send_due(kMin * 10);
+  EXPECT_EQ(sent(), Bytes{});
+}
+
+TEST_F(KeyboardTest, TheReleaseMatchesThePressWhateverTheLayoutDoesMeanwhile) {
+  // AZERTY: the key at the US Q position typed A; its break is A's.
+  keyboard_.press(SDL_SCANCODE_Q, pc_key(SDLK_a, SDL_SCANCODE_Q), 0);
+  keyboard_.release(SDL_SCANCODE_Q, kMin);
+  EXPECT_EQ(sent(), (Bytes{0x1E, 0x9E}));
+}
+
+TEST_F(KeyboardTest, KeysThePcDoesNotHaveSendNothing) {
+  keyboard_.press(SDL_SCANCODE_F13, pc_key(SDLK_F13, SDL_SCANCODE_F13), 0);
+  keyboard_.repeat(SDL_SCANCODE_F13);
+  keyboard_.release(SDL_SCANCODE_F13, kMin);
+  keyboard_.release(SDL_SCANCODE_B, kMin);  // never pressed
+  EXPECT_EQ(sent(), Bytes{});
+}
+
+TEST_F(KeyboardTest, PauseSendsNothingOnRelease) {
+  keyboard_.press(SDL_SCANCODE_PAUSE, kPause, 0);
+  keyboard_.release(SDL_SCANCODE_PAUSE, kMin);
+  EXPECT_EQ(sent(), (Bytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
+}
+
+TEST(FullscreenKeys, AreF11AndAltEnter) {
+  struct Case {
+    SDL_Scancode scancode;
+    Uint16 mod;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_F11, KMOD_NONE, true},      {SDL_SCANCODE_F11, KMOD_LSHIFT, true},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true},   {SDL_SCANCODE_RETURN, KMOD_RALT, true},
+      {SDL_SCANCODE_KP_ENTER, KMOD_LALT, true}, {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+      {SDL_SCANCODE_RETURN, KMOD_LCTRL, false}, {SDL_SCANCODE_F4, KMOD_LALT, false},
+      {SDL_SCANCODE_F10, KMOD_NONE, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(toggles_fullscreen(c.scancode, c.mod), c.toggles) << c.scancode << " " << c.mod;
+}
+
+}  // namespace
+}  // namespace quellix::sdl
