@@ -10,8 +10,7 @@
 
 namespace quellix {
 
-// ---- game flow
-// -----------------------------------------------------------------------------------
+// ---- game flow ----------------------------------------------------------------------------------
 
 // Stop code: 0 nothing pending, 1 stop, 2 left by the hi-score reader, 3 menu left with ESC,
 // 5 new game chosen in the menu.
@@ -48,8 +47,7 @@ void alusta();
 void next_lev();
 void tekstit();
 
-// ---- playfield
-// -------------------------------------------------------------------------------------
+// ---- playfield ----------------------------------------------------------------------------------
 
 // Values of the playfield map (buffer 1).
 inline constexpr unsigned char colour_free = 0;
@@ -90,21 +88,18 @@ void check_mouse();
 void move_stars();
 void start_wall();
 
-// ---- font
-// ----------------------------------------------------------------------------------------
+// ---- font ---------------------------------------------------------------------------------------
 
 extern int mxx;  // text cursor: just past the last glyph drawn
 void text(int x2, int y2, const char* teksti, int luku2);
 
-// ---- keyboard
-// --------------------------------------------------------------------------------------
+// ---- keyboard -----------------------------------------------------------------------------------
 
 extern unsigned char napit[128];  // 1 while the key with that scan code is down
 extern isr vanha_i9;              // the keyboard vector in force before the game's
 void uusi_i9();
 
-// ---- menu and hi-scores
-// ----------------------------------------------------------------------------
+// ---- menu and hi-scores -------------------------------------------------------------------------
 
 inline constexpr int kHiRows = 15;   // rows 0..9 are used
 inline constexpr int kHiField = 15;  // 14 characters and the terminating zero

@@ -34,8 +34,7 @@ void reset_machine();
 // Sets the time of day that corresponds to now_us() == 0.
 void set_time_of_day(int hour, int minute, int second, int hundredth);
 
-// ---- input, from the host
-// ------------------------------------------------------------------------
+// ---- input, from the host -----------------------------------------------------------------------
 
 // One byte from the keyboard controller: latched at port 0x60, then the routine installed at
 // vector 9 runs, as a hardware interrupt would.

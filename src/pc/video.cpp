@@ -81,7 +81,8 @@ void detail::load_default_palette() {
     std::copy_n(kBaseColours[i], 3, &dac[static_cast<std::size_t>(i * 3)]);
   for (int i = 16; i < 32; ++i)
     std::fill_n(&dac[static_cast<std::size_t>(i * 3)], 3, (i - 16) * 63 / 15);
-  // The rest: a sweep of hues at three brightnesses, a palette of our own.
+  // The rest, a palette of our own: sweeps of 72 hues, each dimmer than the one before; the
+  // last eight entries begin a fourth sweep, the dimmest.
   for (int i = 32; i < 256; ++i) {
     const int band = (i - 32) / 72, step = (i - 32) % 72;
     const double hue = step / 12.0;  // 0..6
@@ -92,7 +93,7 @@ void detail::load_default_palette() {
     const auto& c = rgb[std::min(5, static_cast<int>(hue))];
     for (int k = 0; k < 3; ++k)
       dac[static_cast<std::size_t>(i * 3 + k)] =
-          static_cast<std::uint8_t>(std::lround(c[k] * std::max(level, 9.0)));
+          static_cast<std::uint8_t>(std::lround(c[k] * level));
   }
 }
 

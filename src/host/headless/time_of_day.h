@@ -13,7 +13,8 @@ struct TimeOfDay {
   int hundredth = 0;
 };
 
-// "H:MM:SS" or "HH:MM:SS.hh" (hours 0..23, hundredths as two digits); nullopt otherwise.
+// "H:MM:SS" or "HH:MM:SS", either followed by ".hh" (hours 0..23, hundredths as two digits);
+// nullopt otherwise.
 std::optional<TimeOfDay> parse_time_of_day(std::string_view text);
 
 }  // namespace quellix::headless

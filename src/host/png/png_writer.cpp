@@ -2,9 +2,7 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace quellix::png {
 
