@@ -47,6 +47,9 @@ inline constexpr Glyph kGlyphs[] = {
     {'y', 169, 175, y7, y7 + 8, 5}, {'z', 176, 182, y7, y7 + 8, 6},
 };
 
+// A blank has no glyph; it only moves the text cursor this far.
+inline constexpr int kSpaceAdvance = 5;
+
 // The glyph of a character, or nullptr when it has none.
 const Glyph* find_glyph(char ch);
 

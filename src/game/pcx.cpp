@@ -20,9 +20,9 @@ namespace {
 // Offsets are 16-bit: a column past 319 is the next row, and everything wraps at 65,536.
 inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y * 320 + x); }
 
-[[noreturn]] void fail_picture(const char* format_head, const char* name) {
+[[noreturn]] void fail_picture(const char* message_head, const char* name) {
   textmode(3);
-  write_stderr(std::string(format_head) + name + "'.\n");
+  write_stderr(std::string(message_head) + name + "'.\n");
   exit(1);
 }
 
@@ -72,11 +72,7 @@ void muistiin(const char* pcxkuva, int luku) {
   // buffer (kBufferBytes) holds every one of them.
   const std::uint16_t pixels = static_cast<std::uint16_t>(w[luku] * h[luku]);
   kuva[luku] = new (std::nothrow) unsigned char[kBufferBytes]();
-  if (!kuva[luku]) {
-    textmode(3);
-    write_stderr(std::string("Not enough memory for picture-file '") + pcxkuva + "'.\n");
-    exit(1);
-  }
+  if (!kuva[luku]) fail_picture("Not enough memory for picture-file '", pcxkuva);
 
   file.clear();
   file.seekg(128);

@@ -80,6 +80,8 @@ inline constexpr int kStars = 50;
 extern double starx[kStars];
 extern double stary[kStars];
 extern double starc[kStars];
+// The screen pixel a star stands on.
+unsigned char& star_pixel(int star);
 
 void move_balls();
 void draw_line();
@@ -99,6 +101,13 @@ extern unsigned char napit[128];  // 1 while the key with that scan code is down
 extern isr vanha_i9;              // the keyboard vector in force before the game's
 void uusi_i9();
 
+// The keys the game looks up in napit, by their scan codes.
+inline constexpr unsigned char kEsc = 1;
+inline constexpr unsigned char kKey1 = 2;
+inline constexpr unsigned char kBackspace = 14;
+inline constexpr unsigned char kEnter = 28;
+inline constexpr unsigned char kSpace = 57;
+
 // ---- menu and hi-scores -------------------------------------------------------------------------
 
 inline constexpr int kHiRows = 15;   // rows 0..9 are used
@@ -113,5 +122,8 @@ void avaa(const char* nimi);
 // the file as it was is left untouched.
 bool kirjoita(const char* nimi);
 void tallenna();
+// The ten rows of the table as both hi-score screens show them; the name of row blank_row
+// (-1: none) is left out, for the name entry to type there.
+void draw_hiscores(int blank_row);
 
 }  // namespace quellix

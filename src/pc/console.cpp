@@ -5,16 +5,17 @@
 
 namespace quellix::pc {
 
-void write_stdout(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+namespace {
+
+void write_to(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
   detail::console_write(text);
 }
 
-void write_stderr(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-  detail::console_write(text);
-}
+}  // namespace
+
+void write_stdout(std::string_view text) { write_to(stdout, text); }
+void write_stderr(std::string_view text) { write_to(stderr, text); }
 
 }  // namespace quellix::pc

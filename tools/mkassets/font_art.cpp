@@ -148,8 +148,7 @@ constexpr FontStrip kStrips[] = {
 std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 const Glyph& glyph_of(char ch) {
-  for (const Glyph& g : kGlyphs)
-    if (g.ch == ch) return g;
+  if (const Glyph* g = find_glyph(ch)) return *g;
   refuse(ch, "the game has no glyph for this character");
 }
 

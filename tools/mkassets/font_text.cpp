@@ -4,12 +4,6 @@
 
 namespace quellix::assets {
 
-namespace {
-
-constexpr int kSpaceAdvance = 5;
-
-}  // namespace
-
 int font_text_width(std::string_view text) {
   int w = 0;
   for (char ch : text) {

@@ -27,13 +27,6 @@ std::int16_t i;
 std::int16_t j;
 double laskuri;
 
-namespace {
-
-constexpr unsigned char kEsc = 1;
-constexpr unsigned char kKey1 = 2;
-
-}  // namespace
-
 void main() {
   alusta();
   do {

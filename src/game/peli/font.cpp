@@ -20,7 +20,7 @@ void text(int x2, int y2, const char* teksti, int luku2) {
       esiin(xx, yy, g->c1, g->r1, g->c2, g->r2 + 1, 0, luku2);
       xx += g->advance;
     } else if (*c == ' ') {
-      xx += 5;
+      xx += kSpaceAdvance;
     } else if (*c == '@') {
       xx = 5;
       yy += 7;

@@ -1,4 +1,4 @@
-// Entering a name for a new hi-score, and saving the table.
+// The hi-score table on screen, entering a name for a new hi-score, and saving the table.
 #include <cstdio>
 #include <cstring>
 
@@ -8,9 +8,6 @@ namespace quellix {
 
 namespace {
 
-constexpr unsigned char kEsc = 1;
-constexpr unsigned char kBackspace = 14;
-constexpr unsigned char kEnter = 28;
 constexpr int kLastWaitKey = 51;
 constexpr int kXd = 95;
 // A name typed one key at a time stops at 12 characters; several keys in one pass may go on to
@@ -33,18 +30,6 @@ constexpr TypingKey kTypingKeys[] = {
 
 int row_y(int row) { return 45 + 10 * row; }
 
-void draw_table(int p) {
-  char digits[12];
-  for (int row = 0; row < 10; ++row) {
-    std::snprintf(digits, sizeof digits, "%d", row + 1);
-    text(70, row_y(row), digits, kScreen);
-    text(0, row_y(row), ". ", kScreen);
-    if (row != p) text(95, row_y(row), reinterpret_cast<const char*>(hi_name[row]), kScreen);
-    std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(hi_score[row]));
-    text(185, row_y(row), digits, kScreen);
-  }
-}
-
 bool any_wait_key_down() {
   for (int code = 1; code <= kLastWaitKey; ++code)
     if (napit[code] == 1) return true;
@@ -61,6 +46,19 @@ bool any_wait_key_down() {
 }
 
 }  // namespace
+
+void draw_hiscores(int blank_row) {
+  char digits[12];
+  for (int row = 0; row < 10; ++row) {
+    std::snprintf(digits, sizeof digits, "%d", row + 1);
+    text(70, row_y(row), digits, kScreen);
+    text(0, row_y(row), ". ", kScreen);
+    if (row != blank_row)
+      text(95, row_y(row), reinterpret_cast<const char*>(hi_name[row]), kScreen);
+    std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(hi_score[row]));
+    text(185, row_y(row), digits, kScreen);
+  }
+}
 
 void tallenna() {
   int loppu = 0;
@@ -84,7 +82,7 @@ void tallenna() {
     std::memcpy(hi_name[row], hi_name[row - 1], kHiField);
   }
   hi_score[p] = score;
-  draw_table(p);
+  draw_hiscores(p);
 
   int kohta = -1;
   char sana2[20] = {};

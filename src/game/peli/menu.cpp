@@ -1,15 +1,9 @@
 // The ESC menu, with its information and hi-score screens.
-#include <cstdio>
-
 #include "peli.h"
 
 namespace quellix {
 
 namespace {
-
-constexpr unsigned char kEsc = 1;
-constexpr unsigned char kEnter = 28;
-constexpr unsigned char kSpace = 57;
 
 struct Item {
   int row_low, row_high;   // under the mouse when row_low < hiiriy < row_high
@@ -109,17 +103,7 @@ void hiscore_screen() {
   open_screen();
   text(110, 20, "HI-SCORES", kScreen);
   text(70, 30, "-----------------------------", kScreen);
-  char place[8];
-  char digits[12];
-  for (int row = 0; row < 10; ++row) {
-    const int y = 45 + 10 * row;
-    std::snprintf(place, sizeof place, "%d", row + 1);
-    text(70, y, place, kScreen);
-    text(0, y, ". ", kScreen);
-    text(95, y, reinterpret_cast<const char*>(hi_name[row]), kScreen);
-    std::snprintf(digits, sizeof digits, "%lu", static_cast<unsigned long>(hi_score[row]));
-    text(185, y, digits, kScreen);
-  }
+  draw_hiscores(-1);
   text(50, 170, "CLICK MOUSE / ESC TO CONTINUE", kScreen);
   wait_to_close(false);
 }

@@ -5,10 +5,6 @@ namespace quellix {
 
 namespace {
 
-constexpr unsigned char kEsc = 1;
-constexpr unsigned char kEnter = 28;
-constexpr unsigned char kSpace = 57;
-
 struct TitleLine {
   int x, y;
   const char* words;
@@ -32,9 +28,7 @@ void place_stars() {
     starx[j] = random(320) + 1;
     stary[j] = random(200) + 1;
     starc[j] = random(10) + 220;
-    unsigned char& at =
-        pixel[static_cast<std::uint16_t>(static_cast<int>(stary[j] * 320 + starx[j]))];
-    if (at == 0) at = static_cast<unsigned char>(starc[j]);
+    if (star_pixel(j) == 0) star_pixel(j) = static_cast<unsigned char>(starc[j]);
   }
 }
 

@@ -52,21 +52,20 @@ void show_click_prompt() {
   esiin(83, 120, 83, 120, 243, 130, 1, kScreen);
 }
 
+// Frames of the cursor and the stars alone, for as long as the left button stays as it is.
+void drift_while_left(std::uint16_t nyt) {
+  do {
+    check_mouse();
+    move_stars();
+  } while (hiiri.n[0].nyt == nyt);
+}
+
 // A full press and release of the left button; a button still held from play must be let go
 // first. The stars drift on meanwhile; the balls stand still.
 void wait_for_click() {
-  do {
-    check_mouse();
-    move_stars();
-  } while (hiiri.n[0].nyt == 1);
-  do {
-    check_mouse();
-    move_stars();
-  } while (hiiri.n[0].nyt == 0);
-  do {
-    check_mouse();
-    move_stars();
-  } while (hiiri.n[0].nyt == 1);
+  drift_while_left(1);
+  drift_while_left(0);
+  drift_while_left(1);
 }
 
 void level_complete() {
