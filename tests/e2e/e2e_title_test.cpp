@@ -43,6 +43,27 @@ TEST(EndToEnd, TheTitleScreenShowsItsTextsUnderTheDriftingStars) {
   EXPECT_GT(stars, 25);
 }
 
+TEST(EndToEnd, AButtonHeldFromTheStartKeepsTheNoticeUntilItIsReleased) {
+  E2eRun game;
+  const ProgramRun run = game.run(
+      "press left\nwait 1000\nshot held.png\nrelease left\nwait 500\nshot title.png\n", "10:00:00");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The notice stands in the console's 8 x 8 text on rows 1 to 3, in white.
+  const Picture held = game.picture("held.png");
+  int white = 0;
+  for (int y = 8; y < 32; ++y)
+    for (int x = 0; x < 320; ++x) white += held.at(x, y) == 0xFFFFFFu;
+  EXPECT_GT(white, 200);
+  EXPECT_EQ(game.reader().read(held, 70, 170), "");
+  // Released, the title screen comes, and the notice is gone.
+  const Picture title = game.picture("title.png");
+  EXPECT_EQ(game.reader().read(title, 70, 170), "(CLICK ANYTHING TO CONTINUE)");
+  int white_after = 0;
+  for (int y = 8; y < 32; ++y)
+    for (int x = 0; x < 320; ++x) white_after += title.at(x, y) == 0xFFFFFFu;
+  EXPECT_LT(white_after, white / 4);
+}
+
 struct LeaveCase {
   const char* label;
   const char* input;
