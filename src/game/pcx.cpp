@@ -1,6 +1,7 @@
 #include "pcx.h"
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <string>
@@ -29,6 +30,8 @@ inline std::uint16_t offset(int x, int y) { return static_cast<std::uint16_t>(y 
 }  // namespace
 
 unsigned char* target(int luku) { return luku == kScreen ? pixel : kuva[luku]; }
+
+void screen_to(int luku) { std::memcpy(kuva[luku], pixel, 64000); }
 
 void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   outportb(0x3C8, vari);

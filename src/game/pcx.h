@@ -32,5 +32,8 @@ void line(int x, int y, int x2, int y2, std::uint8_t vari, int luku2);
 
 // The buffer or the screen a drawing call's index selects.
 unsigned char* target(int luku);
+// Copies the whole visible screen into a picture buffer, byte for byte (255 included): the
+// blit never takes the screen as its source.
+void screen_to(int luku);
 
 }  // namespace quellix

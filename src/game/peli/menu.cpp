@@ -48,15 +48,11 @@ void wait_release_left() {
   } while (hiiri.n[0].nyt == 1);
 }
 
-void screen_to_compose() {
-  for (int k = 0; k < 64000; ++k) kuva[2][k] = pixel[k];
-}
-
 // Both screens keep the menu's screen in the compose buffer and show the background picture
 // behind their text; closing them puts the screen back as it was.
 void open_screen() {
   wait_release_left();
-  screen_to_compose();
+  screen_to(2);
   esiin(0, 0, 0, 0, 319, 200, 3, kScreen);
 }
 

@@ -43,10 +43,6 @@ void freeze_balls() {
 
 void remove_cursor() { esiin(hiirix, hiiriy, hiirix, hiiriy, hiirix + 5, hiiriy + 5, 1, kScreen); }
 
-void screen_to_playfield() {
-  for (int k = 0; k < 64000; ++k) kuva[1][k] = pixel[k];
-}
-
 void show_click_prompt() {
   text(83, 120, "(CLICK MOUSE TO CONTINUE)", 1);
   esiin(83, 120, 83, 120, 243, 130, 1, kScreen);
@@ -86,7 +82,7 @@ void level_complete() {
   text(130, 0, "SCORE: ", kScreen);
   text(0, 0, unsigned_number(score), kScreen);
   remove_cursor();
-  screen_to_playfield();
+  screen_to(1);
   wait_for_click();
 
   next_lev();
@@ -102,7 +98,7 @@ void game_over() {
   if (score >= hi_score[9]) tallenna();
   esiin(65, 15, 65, 15, 280, 150, 1, kScreen);
   remove_cursor();
-  screen_to_playfield();
+  screen_to(1);
   esiin(110, 70, 144, 33, 235, 90, 0, 1);
   esiin(110, 70, 110, 70, 201, 197, 1, kScreen);
   show_click_prompt();
