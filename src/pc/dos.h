@@ -68,6 +68,12 @@ void randomize();
 // Gives the time slice away. Loops that wait for input and call nothing else call this.
 void idle();
 
+// ---- files ---------------------------------------------------------------------------------
+
+// Replaces the file name with bytes, all or nothing: on any failure the old file stays as it was
+// and false comes back. The host hears of every file so saved.
+bool replace_file(const char* name, std::string_view bytes);
+
 // ---- console ---------------------------------------------------------------------------------
 
 // Clears the text screen (in mode 19 the console's cursor goes home).
@@ -101,6 +107,7 @@ using pc::outportb;
 using pc::random;
 using pc::randomize;
 using pc::REGS;
+using pc::replace_file;
 using pc::setvect;
 using pc::textmode;
 using pc::time;

@@ -24,6 +24,9 @@ class Host {
   virtual void wait_until(std::uint64_t until_us) = 0;
   // The program gives its time slice away (a loop waiting for input).
   virtual void idle() = 0;
+  // The program has replaced a file (name as it gave it, relative to the current folder) and
+  // it is on disk. A host whose disk is not a disk (a browser's storage) makes it last here.
+  virtual void file_saved(const char* name) { static_cast<void>(name); }
 };
 
 // The host that drives the machine from now on (nullptr: none; time then stands still).

@@ -1,6 +1,4 @@
 // SCORE.DAT: the ten best scores, as a small text file.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,13 +91,6 @@ void avaa(const char* nimi) {
 }
 
 bool kirjoita(const char* nimi) {
-  // The new table goes to a file of its own first and replaces SCORE.DAT only once every byte
-  // of it is safely on disk: a full disk or a crash half-way must never cost the player the
-  // table, nor leave a file that the next start cannot read.
-  const std::string temporary = std::string(nimi) + ".new";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) return false;
-
   std::string bytes = "ONLY LOSERS CHEAT!;\r\n";
   for (int row = 0; row < 10; ++row) {
     bytes += reinterpret_cast<const char*>(hi_name[row]);
@@ -108,14 +99,7 @@ bool kirjoita(const char* nimi) {
     bytes += ';';
     bytes += row == 9 ? "@" : "\r\n";
   }
-
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ::fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  ok = ok && std::rename(temporary.c_str(), nimi) == 0;
-  if (!ok) std::remove(temporary.c_str());
-  return ok;
+  return replace_file(nimi, bytes);
 }
 
 }  // namespace quellix
