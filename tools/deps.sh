@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+# Installing and packaging, and the checks of the installed files.
+packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -8,3 +8,5 @@ for preset in debug sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The installed program, its desktop files and the Debian package, from the debug build.
+tests/install/run.sh build/debug

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "window_icon.h"
+
 namespace quellix::sdl {
 
 namespace {
@@ -67,6 +69,7 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
 
 GameWindow::GameWindow(SDL_Window* window) : window_(window) {
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  set_window_icon(window_);
   // The game draws its own mouse cursor.
   SDL_ShowCursor(SDL_DISABLE);
   // Keys go to the game as scan codes; no input method may hold them back for composing text.

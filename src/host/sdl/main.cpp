@@ -2,7 +2,11 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +17,9 @@
 
 #include "game_folder.h"
 #include "game_window.h"
+#include "install_paths.h"
 #include "machine.h"
+#include "old_score_file.h"
 #include "options.h"
 #include "peli.h"
 #include "sdl_host.h"
@@ -22,19 +28,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Where the build put the game's files, and, for a copied program, data/ beside it.
+// The folders the game's data may be in, found from where this program lies.
 std::vector<fs::path> data_folder_candidates() {
-  std::vector<fs::path> folders;
-#ifdef QUELLIX_DATA_DIR
-  folders.emplace_back(QUELLIX_DATA_DIR);
-#endif
-  if (char* base = SDL_GetBasePath()) {
-    const fs::path beside = (fs::path(base) / "data").lexically_normal();
-    SDL_free(base);
-    if (folders.empty() || fs::path(folders.front()).lexically_normal() != beside)
-      folders.push_back(beside);
-  }
-  return folders;
+  char* base = SDL_GetBasePath();
+  if (!base) return {};
+  const fs::path program_folder = base;
+  SDL_free(base);
+  return quellix::sdl::data_folder_candidates(program_folder);
+}
+
+const char* home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  const passwd* user = getpwuid(getuid());
+  return user ? user->pw_dir : nullptr;
 }
 
 // The player's own folder, stocked with the game's files; false after saying why not.
@@ -47,14 +54,15 @@ bool enter_game_folder() {
     std::cerr << '\n';
     return false;
   }
-  char* pref = SDL_GetPrefPath("quellix", "quellix");
-  if (!pref) {
-    std::cerr << "quellix: no folder for the game: " << SDL_GetError() << '\n';
+  const auto found = quellix::sdl::player_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+  if (!found) {
+    std::cerr << "quellix: no folder for the game: HOME is not set; try --dir DIR\n";
     return false;
   }
-  const fs::path folder = pref;
-  SDL_free(pref);
+  const fs::path& folder = *found;
   try {
+    fs::create_directories(folder);
+    quellix::sdl::move_old_score_file(folder);
     quellix::sdl::stock_game_folder(*data, folder);
     fs::current_path(folder);
   } catch (const fs::filesystem_error& e) {
@@ -83,17 +91,10 @@ void set_clock_from_local_time() {
                                static_cast<int>(ms / 10));
 }
 
-int play() {
-  std::string why;
-  const auto window = quellix::sdl::GameWindow::open(why);
-  if (!window) {
-    std::cerr << "quellix: no window could be opened: " << why << '\n';
-    SDL_Quit();
-    return 1;
-  }
+int play(quellix::sdl::GameWindow& window) {
   int status = 0;
   {
-    quellix::sdl::SdlHost host(*window);
+    quellix::sdl::SdlHost host(window);
     quellix::pc::attach_host(&host);
     quellix::pc::reset_machine();
     set_clock_from_local_time();
@@ -117,8 +118,19 @@ int main(int argc, char** argv) {
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
-  if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
-  const int status = play();
+  if (dir && !enter_folder(*dir)) return 1;
+  // The window comes first: a start that cannot show anything leaves no folder behind.
+  std::string why;
+  auto window = quellix::sdl::GameWindow::open(why);
+  if (!window) {
+    std::cerr << "quellix: cannot open a window (" << why
+              << "); Quellix plays in a window on a graphical desktop, so start it from one\n";
+    SDL_Quit();
+    return 1;
+  }
+  int status = 1;
+  if (dir || enter_game_folder()) status = play(*window);
+  window.reset();
   SDL_Quit();
   return status;
 }
