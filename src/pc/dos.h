@@ -91,7 +91,8 @@ bool update_file(const char* name, const MakeContents& make);
 
 // ---- console ---------------------------------------------------------------------------------
 
-// Clears the text screen (in mode 19 the console's cursor goes home).
+// Clears the console's screen and sends its cursor home: the text screen in mode 3, the whole
+// picture in mode 19, where the console's text is drawn into the picture.
 void clrscr();
 // Text to standard output / standard error. Both also appear on the console: on the text
 // screen in mode 3, or drawn with the display's own 8 x 8 font in mode 19, as a BIOS does.

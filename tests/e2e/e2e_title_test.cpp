@@ -12,9 +12,10 @@ TEST(EndToEnd, TheTitleScreenShowsItsTextsUnderTheDriftingStars) {
   E2eRun game;
   const ProgramRun run = game.run("wait 3000\nshot title.png\n", "10:00:00");
   ASSERT_EQ(run.status, 0) << run.err;
+  // The notice's last line ends on the terminal once the screen changes mode.
   EXPECT_EQ(
       run.out,
-      "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.");
+      "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.\n");
   const Picture title = game.picture("title.png");
   const ScreenReader& words = game.reader();
   EXPECT_EQ(words.read(title, 140, 10), "Quellix");

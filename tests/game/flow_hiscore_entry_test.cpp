@@ -265,6 +265,8 @@ TEST_F(HiScoreEntry, AFailedSaveRestoresTheKeyboardWaitsForAKeyAndEnds) {
   EXPECT_EQ(pc::getvect(9), vanha_i9);
   EXPECT_EQ(pc::video_mode(), 3);
   EXPECT_GE(game_.host.now_us(), 200000u) << "the program waited for the key";
+  // That key was the answer: the desktop closes on it, without waiting for a second one.
+  EXPECT_TRUE(pc::console_answered());
   EXPECT_TRUE(fs::is_directory("SCORE.DAT/keep"));
 }
 
