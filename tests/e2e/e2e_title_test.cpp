@@ -1,6 +1,7 @@
 // The title screen, through the headless host: its texts, its stars, and the inputs that leave it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "e2e_run.h"
@@ -70,6 +71,8 @@ struct LeaveCase {
   const char* input;
   bool leaves;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.label; }
 
 class TitleInput : public ::testing::TestWithParam<LeaveCase> {};
 

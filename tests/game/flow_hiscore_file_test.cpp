@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,8 @@ struct ReadCase {
   std::uint32_t score9;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+
 class HiScoreReadCases : public HiScoreFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(HiScoreReadCases, ReadsAsTheGameAlwaysHas) {
@@ -177,6 +180,8 @@ struct FailCase {
   const char* label;
   std::string bytes;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.label; }
 
 class HiScoreCountFailure : public HiScoreFile, public ::testing::WithParamInterface<FailCase> {};
 
