@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
 # Installing and packaging, and the checks of the installed files.
 packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
+# The sanitizer build with clang, and its sanitizer run-time.
+packages+=(clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test, in the normal build and under AddressSanitizer + UBSan.
+# Builds and runs every test, in the normal build and under AddressSanitizer + UBSan, the
+# latter with g++ and with clang, whose sanitizers each catch faults the other misses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-for preset in debug sanitize; do
+for preset in debug sanitize sanitize-clang; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"

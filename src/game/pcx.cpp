@@ -1,8 +1,8 @@
 #include "pcx.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <string>
 
@@ -41,30 +41,27 @@ void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::ui
 }
 
 void usepalette(const char* tiedosto) {
-  std::ifstream file(tiedosto, std::ios::binary);
+  std::FILE* file = fopen(tiedosto, "rb");
   if (!file) fail_picture("Couldn't open palette-file '", tiedosto);
-  file.seekg(-768, std::ios::end);
   // A file shorter than its palette is read from its start, and what is missing counts as 0.
-  if (!file) {
-    file.clear();
-    file.seekg(0);
-  }
-  char raw[768] = {};
-  file.read(raw, sizeof raw);
-  for (int k = 0; k < 768; ++k) paletti[k] = static_cast<unsigned char>(raw[k]) / 4;
+  if (std::fseek(file, -768, SEEK_END) != 0) std::rewind(file);
+  unsigned char raw[768] = {};
+  std::fread(raw, 1, sizeof raw, file);
+  std::fclose(file);
+  for (int k = 0; k < 768; ++k) paletti[k] = raw[k] / 4;
   outportb(0x3C8, 0);
   for (unsigned char component : paletti) outportb(0x3C9, component);
 }
 
 void muistiin(const char* pcxkuva, int luku) {
-  std::ifstream file(pcxkuva, std::ios::binary);
+  std::FILE* file = fopen(pcxkuva, "rb");
   if (!file) fail_picture("Couldn't open picture-file '", pcxkuva);
   // Every read past the end of the file counts as 255.
-  auto next = [&file]() -> unsigned char {
-    const int c = file.get();
-    return c == std::char_traits<char>::eof() ? 255 : static_cast<unsigned char>(c);
+  auto next = [file]() -> unsigned char {
+    const int c = std::fgetc(file);
+    return c == EOF ? 255 : static_cast<unsigned char>(c);
   };
-  file.seekg(8);
+  std::fseek(file, 8, SEEK_SET);
   unsigned lo = next(), hi = next();
   w[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
   lo = next();
@@ -72,13 +69,16 @@ void muistiin(const char* pcxkuva, int luku) {
   h[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
 
   // The product is 16-bit, as it always was: no picture has more than 65,535 pixels, and the
-  // buffer (kBufferBytes) holds every one of them.
-  const std::uint16_t pixels = static_cast<std::uint16_t>(w[luku] * h[luku]);
+  // buffer (kBufferBytes) holds every one of them. It is formed unsigned, since two 16-bit sizes
+  // multiplied as int can overflow.
+  const auto pixels = static_cast<std::uint16_t>(static_cast<unsigned>(w[luku]) * h[luku]);
   kuva[luku] = new (std::nothrow) unsigned char[kBufferBytes]();
-  if (!kuva[luku]) fail_picture("Not enough memory for picture-file '", pcxkuva);
+  if (!kuva[luku]) {
+    std::fclose(file);
+    fail_picture("Not enough memory for picture-file '", pcxkuva);
+  }
 
-  file.clear();
-  file.seekg(128);
+  std::fseek(file, 128, SEEK_SET);
   unsigned char* out = kuva[luku];
   std::uint32_t p = 0;
   while (p < pixels) {
@@ -91,6 +91,7 @@ void muistiin(const char* pcxkuva, int luku) {
       out[p++] = tavu;
     }
   }
+  std::fclose(file);
 }
 
 void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2) {

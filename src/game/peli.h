@@ -121,6 +121,10 @@ void avaa(const char* nimi);
 // Writes rows 0..9 to the named file; false when the table could not be saved, in which case
 // the file as it was is left untouched.
 bool kirjoita(const char* nimi);
+// Saves this game's new entry, row rivi of the table, into the table as the named file holds it
+// at that moment, so that what another game running beside this one saved meanwhile is kept;
+// the table in memory becomes the one saved. False as for kirjoita.
+bool lisaa(const char* nimi, int rivi);
 void tallenna();
 // The ten rows of the table as both hi-score screens show them; the name of row blank_row
 // (-1: none) is left out, for the name entry to type there.

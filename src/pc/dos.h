@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace quellix::pc {
@@ -70,13 +73,26 @@ void idle();
 
 // ---- files ---------------------------------------------------------------------------------
 
+// Opens a file as DOS opens one: a folder is not a file, and opening one fails (nullptr).
+std::FILE* fopen(const char* name, const char* mode);
+
 // Replaces the file name with bytes, all or nothing: on any failure the old file stays as it was
-// and false comes back. The host hears of every file so saved.
+// and false comes back. A file this user may not write, or a folder, cannot be replaced. The new
+// file keeps the old one's permissions; a link keeps its place, and the file it points to is
+// the one replaced. The host hears of every file so saved.
 bool replace_file(const char* name, std::string_view bytes);
+
+// The same, for contents made from what the file holds at the moment of saving: make is given
+// the old contents (nullptr when the file is missing or cannot be read) and returns the new.
+// Savers of one file take turns (an advisory lock), so what another program saved a moment
+// ago is in what make is given, and nothing of it is lost.
+using MakeContents = std::function<std::string(const std::string* current)>;
+bool update_file(const char* name, const MakeContents& make);
 
 // ---- console ---------------------------------------------------------------------------------
 
-// Clears the text screen (in mode 19 the console's cursor goes home).
+// Clears the console's screen and sends its cursor home: the text screen in mode 3, the whole
+// picture in mode 19, where the console's text is drawn into the picture.
 void clrscr();
 // Text to standard output / standard error. Both also appear on the console: on the text
 // screen in mode 3, or drawn with the display's own 8 x 8 font in mode 19, as a BIOS does.
@@ -96,6 +112,7 @@ namespace quellix {
 using pc::clrscr;
 using pc::delay;
 using pc::exit;
+using pc::fopen;
 using pc::getch;
 using pc::gettime;
 using pc::getvect;
@@ -111,6 +128,7 @@ using pc::replace_file;
 using pc::setvect;
 using pc::textmode;
 using pc::time;
+using pc::update_file;
 using pc::write_stderr;
 using pc::write_stdout;
 }  // namespace quellix

@@ -61,6 +61,7 @@ int getch() {
   }
   const int c = buffer.front();
   buffer.pop_front();
+  machine().console_answered = true;
   return c;
 }
 

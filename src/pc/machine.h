@@ -68,6 +68,10 @@ struct Frame {
 };
 void render(Frame& out);
 
+// Whether the program read a key through getch after it last wrote to the console: its last
+// words have been answered, and a host that keeps them up after the end need not wait again.
+bool console_answered();
+
 // Count of end-of-interrupt commands the interrupt controller has seen.
 std::uint64_t eoi_count();
 

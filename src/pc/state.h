@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 
 #include "dos.h"
@@ -19,6 +20,11 @@ struct Machine {
   int dac_component = 0;
 
   std::array<TextCell, kTextColumns * kTextRows> text{};
+  // The terminal's side of the console: whether its last line is still open, and on which
+  // stream the program wrote last.
+  bool terminal_line_open = false;
+  std::FILE* last_stream = nullptr;
+  bool console_answered = false;  // a key was read through getch since the last output
   int cursor_col = 0;
   int cursor_row = 0;
 
@@ -50,5 +56,8 @@ void load_default_palette();
 // Console output onto the current screen.
 void console_write(std::string_view text);
 void console_clear();
+// The screen is cleared: a line the program left open on the terminal ends there too, so that
+// what comes next on the terminal starts a line of its own.
+void end_terminal_line();
 
 }  // namespace quellix::pc::detail

@@ -111,6 +111,7 @@ void detail::console_write(std::string_view text) {
 
 void textmode(int mode) {
   if (mode != kModeText && mode != kModeGraphics) return;
+  detail::end_terminal_line();
   machine().mode = mode;
   if (mode == kModeGraphics) {
     std::memset(vga_ram, 0, sizeof vga_ram);
@@ -119,7 +120,10 @@ void textmode(int mode) {
   detail::console_clear();
 }
 
-void clrscr() { detail::console_clear(); }
+void clrscr() {
+  detail::end_terminal_line();
+  detail::console_clear();
+}
 
 void render(Frame& out) {
   const auto& m = machine();

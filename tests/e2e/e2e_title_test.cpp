@@ -1,6 +1,7 @@
 // The title screen, through the headless host: its texts, its stars, and the inputs that leave it.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "e2e_run.h"
@@ -12,9 +13,10 @@ TEST(EndToEnd, TheTitleScreenShowsItsTextsUnderTheDriftingStars) {
   E2eRun game;
   const ProgramRun run = game.run("wait 3000\nshot title.png\n", "10:00:00");
   ASSERT_EQ(run.status, 0) << run.err;
+  // The notice's last line ends on the terminal once the screen changes mode.
   EXPECT_EQ(
       run.out,
-      "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.");
+      "\nQuellix by Ansel Mirrow\nProgram will adjust your mouse, please \nmove it a little.\n");
   const Picture title = game.picture("title.png");
   const ScreenReader& words = game.reader();
   EXPECT_EQ(words.read(title, 140, 10), "Quellix");
@@ -69,6 +71,8 @@ struct LeaveCase {
   const char* input;
   bool leaves;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.label; }
 
 class TitleInput : public ::testing::TestWithParam<LeaveCase> {};
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game_state.h"
+#include "other_process.h"
 #include "peli.h"
 
 namespace quellix {
@@ -205,9 +206,48 @@ TEST_F(HiScoreEntry, HeldKeyTypesAgainAtEachRepeat) {
   EXPECT_EQ(name_of(0), "AAA");
 }
 
+TEST_F(HiScoreEntry, TwoGamesThatSaveOneAfterTheOtherKeepBothEntries) {
+  // Both games read the table at their start; the second to save must not drop the first's.
+  ASSERT_TRUE(kirjoita("SCORE.DAT"));
+  testing::Signal read_a, read_b, go_a, go_b;
+  auto game = [this](testing::Signal& read, testing::Signal& go, testing::Signal& other_read,
+                     testing::Signal& other_go, std::uint32_t points, std::uint8_t letter) {
+    return [&, this, points, letter] {
+      read.be_giver();
+      go.be_waiter();
+      other_read.leave();
+      other_go.leave();
+      testing::reset_game_state();
+      avaa("SCORE.DAT");
+      read.give();
+      if (!go.wait()) return 3;
+      score = points;
+      type(10, {letter, letter, letter});
+      tap(200, kEnter);
+      tallenna();
+      return 0;
+    };
+  };
+  testing::Child a(game(read_a, go_a, read_b, go_b, 950, kA));
+  testing::Child b(game(read_b, go_b, read_a, go_a, 850, kB));
+  read_a.be_waiter();
+  read_b.be_waiter();
+  go_a.be_giver();
+  go_b.be_giver();
+  ASSERT_TRUE(read_a.wait());
+  ASSERT_TRUE(read_b.wait());
+  go_a.give();
+  EXPECT_EQ(a.wait(), 0);
+  go_b.give();
+  EXPECT_EQ(b.wait(), 0);
+  EXPECT_EQ(slurp("SCORE.DAT"),
+            "ONLY LOSERS CHEAT!;\r\nR0;1000;\r\nAAA;950;\r\nR1;900;\r\nBBB;850;\r\nR2;800;\r\n"
+            "R3;700;\r\nR4;600;\r\nR5;500;\r\nR6;400;\r\nR7;300;@");
+}
+
 TEST_F(HiScoreEntry, AFailedSaveRestoresTheKeyboardWaitsForAKeyAndEnds) {
-  // The temporary file cannot be made when its name is taken by a folder.
-  fs::create_directories("SCORE.DAT.new/keep");
+  // A folder where the file should be: no file to open for writing.
+  fs::create_directories("SCORE.DAT/keep");
   score = 2000;
   tap(10, kEnter);
   // A key for the system's getch, once the system routine is back.
@@ -225,7 +265,9 @@ TEST_F(HiScoreEntry, AFailedSaveRestoresTheKeyboardWaitsForAKeyAndEnds) {
   EXPECT_EQ(pc::getvect(9), vanha_i9);
   EXPECT_EQ(pc::video_mode(), 3);
   EXPECT_GE(game_.host.now_us(), 200000u) << "the program waited for the key";
-  EXPECT_FALSE(fs::exists("SCORE.DAT"));
+  // That key was the answer: the desktop closes on it, without waiting for a second one.
+  EXPECT_TRUE(pc::console_answered());
+  EXPECT_TRUE(fs::is_directory("SCORE.DAT/keep"));
 }
 
 TEST_F(HiScoreEntry, PanelTableAndNameFieldAreDrawnInTheirPlaces) {

@@ -1,23 +1,30 @@
 // SCORE.DAT: reading, writing, and never losing the table.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "game_state.h"
+#include "other_process.h"
 #include "peli.h"
 
 namespace quellix {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -117,6 +124,8 @@ struct ReadCase {
   std::uint32_t score9;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+
 class HiScoreReadCases : public HiScoreFile, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(HiScoreReadCases, ReadsAsTheGameAlwaysHas) {
@@ -141,7 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OtherSeparator", "H;\r\nA;1;|B;2;|C;3;|D;4;|E;5;|F;6;|G;7;|H;8;|I;9;|J;10;@", "A",
                  1, "J", 10},
         ReadCase{"LongFieldsCutAt14", "H;\r\nABCDEFGHIJKLMNOPQRST;123456789012345678;@",
-                 "ABCDEFGHIJKLMN", static_cast<std::uint32_t>(12345678901234ULL), "", 0}),
+                 "ABCDEFGHIJKLMN", static_cast<std::uint32_t>(12345678901234ULL), "", 0},
+        // A NUL is stored like any other character, so the text ends there.
+        ReadCase{"NulEndsTheName",
+                 "H;\r\nA\0B;5\0"
+                 "7;@"s,
+                 "A", 5, "", 0},
+        ReadCase{"NulCountsTowardsTheCut", "H;\r\nABCDEFGHIJKLM\0XYZ;1;@"s, "ABCDEFGHIJKLM", 1, "",
+                 0}),
     [](const auto& info) { return info.param.label; });
 
 TEST_F(HiScoreFile, RowsPastTheTenthAreReadButNeverShownOrSaved) {
@@ -164,6 +180,8 @@ struct FailCase {
   const char* label;
   std::string bytes;
 };
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.label; }
 
 class HiScoreCountFailure : public HiScoreFile, public ::testing::WithParamInterface<FailCase> {};
 
@@ -203,31 +221,116 @@ TEST_F(HiScoreFile, FailedReadPutsTheSystemKeyboardRoutineBack) {
   EXPECT_EQ(pc::getvect(9), system_routine);
 }
 
-TEST_F(HiScoreFile, FailedSaveLeavesTheOldFileUntouched) {
-  if (::geteuid() == 0) {
-    // Root writes into read-only folders; a folder where the file's temporary name is taken by
-    // a directory fails the same way for everyone.
-    spit("SCORE.DAT", kTenRows);
-    fs::create_directory("SCORE.DAT.new");
-    fs::create_directory("SCORE.DAT.new/keep");
-  } else {
-    spit("SCORE.DAT", kTenRows);
-    ::chmod(dir_.c_str(), 0500);
-  }
+// What a folder holds, by name, so that a stray temporary file shows.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save by a plain user: 0 when it was refused, 1 when it went through.
+int save_as_plain_user() {
+  return testing::run_as_plain_user([] { return kirjoita("SCORE.DAT") ? 1 : 0; });
+}
+
+TEST_F(HiScoreFile, AFileThisUserMayNotWriteIsRefusedAndStaysAsItIs) {
+  // The folder is the user's own, so only the file's bits stand in the way.
+  spit("SCORE.DAT", kTenRows);
+  testing::give_to_plain_user(dir_, fs::perms::owner_all);
+  testing::give_to_plain_user("SCORE.DAT", fs::perms::owner_read | fs::perms::group_read);
   set_row(0, "NEW", 99999);
-  EXPECT_FALSE(kirjoita("SCORE.DAT"));
+  EXPECT_EQ(save_as_plain_user(), 0);
+  EXPECT_EQ(slurp("SCORE.DAT"), kTenRows);
+  EXPECT_EQ(fs::status("SCORE.DAT").permissions(), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"SCORE.DAT"});
+}
+
+TEST_F(HiScoreFile, AFolderThisUserMayNotWriteIsRefusedAndTheFileStaysAsItIs) {
+  spit("SCORE.DAT", kTenRows);
+  testing::give_to_plain_user("SCORE.DAT", fs::perms::owner_read | fs::perms::owner_write);
+  testing::give_to_plain_user(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  set_row(0, "NEW", 99999);
+  EXPECT_EQ(save_as_plain_user(), 0);
   EXPECT_EQ(slurp("SCORE.DAT"), kTenRows);
 }
 
-TEST_F(HiScoreFile, FailedSaveOnAFullDiskRemovesItsTemporaryFile) {
-  // /dev/full accepts the file but fails every write, like a full disk.
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+TEST_F(HiScoreFile, TheSavedFileKeepsThePermissionsAndTheOwnerOfTheOldOne) {
   spit("SCORE.DAT", kTenRows);
-  fs::create_symlink("/dev/full", "SCORE.DAT.new");
+  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                    fs::perms::others_write;
+  testing::give_to_plain_user("SCORE.DAT", mode);
+  struct stat before {};
+  ASSERT_EQ(::stat("SCORE.DAT", &before), 0);
   set_row(0, "NEW", 99999);
-  EXPECT_FALSE(kirjoita("SCORE.DAT"));
+  ASSERT_TRUE(kirjoita("SCORE.DAT"));
+  EXPECT_NE(slurp("SCORE.DAT"), kTenRows);
+  EXPECT_EQ(fs::status("SCORE.DAT").permissions(), mode);
+  struct stat after {};
+  ASSERT_EQ(::stat("SCORE.DAT", &after), 0);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST_F(HiScoreFile, ALinkedFileIsUpdatedWhereItLiesAndTheLinkStays) {
+  // The link's own folder is read-only: the save can only succeed beside the file it points to.
+  fs::create_directory("scores");
+  spit("scores/table.dat", kTenRows);
+  fs::create_symlink("scores/table.dat", "SCORE.DAT");
+  testing::give_to_plain_user("scores/table.dat", fs::perms::owner_read | fs::perms::owner_write);
+  testing::give_to_plain_user("scores", fs::perms::owner_all);
+  testing::give_to_plain_user(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  set_row(0, "NEW", 99999);
+  EXPECT_EQ(save_as_plain_user(), 1);
+  EXPECT_TRUE(fs::is_symlink("SCORE.DAT"));
+  EXPECT_EQ(fs::read_symlink("SCORE.DAT"), "scores/table.dat");
+  EXPECT_EQ(slurp("scores/table.dat").substr(0, 31), "ONLY LOSERS CHEAT!;\r\nNEW;99999;");
+  EXPECT_EQ(names_in("scores"), std::vector<std::string>{"table.dat"});
+  EXPECT_EQ(names_in(dir_), (std::vector<std::string>{"SCORE.DAT", "scores"}));
+}
+
+TEST_F(HiScoreFile, NothingPlantedBesideTheFileCatchesTheSave) {
+  // A link where an older save kept its temporary file must not send the save elsewhere, and a
+  // leftover file of that name is no business of this save.
+  spit("SCORE.DAT", kTenRows);
+  spit("victim", "precious");
+  fs::create_symlink("victim", "SCORE.DAT.new");
+  spit("SCORE.DAT.tmp", "left over");
+  set_row(0, "NEW", 99999);
+  ASSERT_TRUE(kirjoita("SCORE.DAT"));
+  EXPECT_EQ(slurp("victim"), "precious");
+  EXPECT_EQ(fs::read_symlink("SCORE.DAT.new"), "victim");
+  EXPECT_EQ(slurp("SCORE.DAT.tmp"), "left over");
+  EXPECT_EQ(slurp("SCORE.DAT").substr(0, 31), "ONLY LOSERS CHEAT!;\r\nNEW;99999;");
+  EXPECT_EQ(names_in(dir_),
+            (std::vector<std::string>{"SCORE.DAT", "SCORE.DAT.new", "SCORE.DAT.tmp", "victim"}));
+}
+
+TEST_F(HiScoreFile, ASaveThatRunsOutOfRoomLeavesTheOldFileAndNoTemporaryOne) {
+  // A file size limit fails the writes as a full disk would.
+  spit("SCORE.DAT", kTenRows);
+  set_row(0, "NEW", 99999);
+  testing::Child child([] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 2;
+    return kirjoita("SCORE.DAT") ? 1 : 0;
+  });
+  EXPECT_EQ(child.wait(), 0);
   EXPECT_EQ(slurp("SCORE.DAT"), kTenRows);
-  EXPECT_FALSE(fs::exists(fs::symlink_status("SCORE.DAT.new")));
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"SCORE.DAT"});
+}
+
+TEST_F(HiScoreFile, AFolderNamedLikeTheFileIsAFileThatCannotBeOpened) {
+  fs::create_directories("SCORE.DAT/inside");
+  ::testing::internal::CaptureStdout();
+  const int status = read_file();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "ERROR: File SCORE.DAT is missing!\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(kirjoita("SCORE.DAT"));
+  EXPECT_TRUE(fs::is_directory("SCORE.DAT/inside"));
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"SCORE.DAT"});
 }
 
 }  // namespace

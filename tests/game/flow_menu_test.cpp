@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ostream>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "peli.h"
 
@@ -87,6 +89,10 @@ struct HoverCase {
   int lit;  // the item lit afterwards
 };
 
+void PrintTo(const HoverCase& c, std::ostream* os) {
+  *os << "x " << c.x << " y " << c.y << " lit " << c.lit;
+}
+
 class MenuHover : public Menu, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(MenuHover, TheItemUnderTheMouseOrElseTheLastOneStaysLit) {
@@ -105,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, MenuHover,
                                            HoverCase{16, 100, 5}, HoverCase{15, 100, 3},
                                            HoverCase{104, 26, 1}, HoverCase{105, 26, 3},
                                            HoverCase{200, 150, 3}, HoverCase{60, 104, 5},
-                                           HoverCase{60, 105, 3}));
+                                           HoverCase{60, 105, 3}),
+                         testing::CaseName());
 
 TEST_F(Menu, EnterQuitsOnlyWhenQuitIsTheCurrentItem) {
   int after_first_enter = -1;
@@ -166,6 +173,14 @@ struct ScreenCase {
   bool closes;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  const char* by = c.key == kSpace   ? "space"
+                   : c.key == kEnter ? "enter"
+                   : c.key == kEsc   ? "esc"
+                                     : "click";
+  *os << "item " << c.item << " by " << by << (c.closes ? " closes" : " stays");
+}
+
 class MenuScreens : public Menu, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(MenuScreens, CloseOnlyByTheirKeysAndPutTheMenuBack) {
@@ -194,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, MenuScreens,
                                            ScreenCase{4, kEsc, true}, ScreenCase{4, 0, true},
                                            ScreenCase{3, kSpace, false},
                                            ScreenCase{3, kEnter, false}, ScreenCase{3, kEsc, true},
-                                           ScreenCase{3, 0, true}));
+                                           ScreenCase{3, 0, true}),
+                         testing::CaseName());
 
 TEST_F(Menu, TheClickThatOpensAScreenDoesNotCloseIt) {
   int open = -1;

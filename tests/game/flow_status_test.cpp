@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 
+#include "case_names.h"
 #include "font_glyphs.h"
 #include "game_state.h"
 #include "peli.h"
@@ -162,6 +164,8 @@ struct BonusCase {
   int bonus_lives;
 };
 
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << "walls " << c.walls; }
+
 class LevelBonus : public StatusLine, public ::testing::WithParamInterface<BonusCase> {};
 
 TEST_P(LevelBonus, WorkedExampleWithThreeBalls) {
@@ -189,7 +193,8 @@ TEST_P(LevelBonus, WorkedExampleWithThreeBalls) {
 INSTANTIATE_TEST_SUITE_P(Walls, LevelBonus,
                          ::testing::Values(BonusCase{2, 550 + 1000 + 300, 1},
                                            BonusCase{3, 550 + 1000 + 300, 0},
-                                           BonusCase{4, 550 + 300, 0}));
+                                           BonusCase{4, 550 + 300, 0}),
+                         testing::CaseName());
 
 TEST_F(StatusLine, LevelCompleteBoxWaitsForAFullPressAndRelease) {
   alue = 75.0;
@@ -288,6 +293,8 @@ struct EntryCase {
   bool entry;
 };
 
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << "score " << c.score; }
+
 class GameOverEntry : public StatusLine, public ::testing::WithParamInterface<EntryCase> {};
 
 TEST_P(GameOverEntry, OnlyAScoreAtLeastTheTenthOpensTheNameEntry) {
@@ -311,7 +318,8 @@ TEST_P(GameOverEntry, OnlyAScoreAtLeastTheTenthOpensTheNameEntry) {
 
 INSTANTIATE_TEST_SUITE_P(Scores, GameOverEntry,
                          ::testing::Values(EntryCase{499, false}, EntryCase{500, true},
-                                           EntryCase{501, true}));
+                                           EntryCase{501, true}),
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace quellix

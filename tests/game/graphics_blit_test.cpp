@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "graphics_probe.h"
 #include "pcx.h"
@@ -64,6 +65,10 @@ struct Empty {
   int xx, yy, xx2, yy2;
 };
 
+void PrintTo(const Empty& c, std::ostream* os) {
+  *os << "columns " << c.xx << " to " << c.xx2 << " rows " << c.yy << " to " << c.yy2;
+}
+
 class EmptyCopy : public Blit, public ::testing::WithParamInterface<Empty> {};
 
 TEST_P(EmptyCopy, CopiesNothing) {
@@ -79,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, EmptyCopy,
                                            Empty{12, 34, 11, 40},   // no columns
                                            Empty{12, 34, 5, 40},    // negative width
                                            Empty{12, 34, 20, 30}),  // negative height
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         testing::CaseName());
 
 class Transparency : public Blit, public ::testing::WithParamInterface<int> {};
 

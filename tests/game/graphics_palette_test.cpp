@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Entry {
   std::uint8_t vari, red, green, blue;
   std::array<std::uint8_t, 3> shown;
 };
+
+void PrintTo(const Entry& c, std::ostream* os) { *os << "entry " << static_cast<int>(c.vari); }
 
 class SetPalette : public ::testing::TestWithParam<Entry> {
  protected:

@@ -94,38 +94,52 @@ TEST_P(Decoding, GivesThePixelsAndWritesNoMore) {
   EXPECT_EQ(beyond, std::vector<int>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, Decoding,
-    ::testing::Values(
-        Decode{"Code192IsOnePixel",
-               3,
-               1,
-               bytes({192, 5, 1, 2, 3, 4, 5, 6}),
-               {192, 5, 1, 2, 3, 4, 5, 6}},
-        Decode{"Code193IsARunOfOne",
-               3,
-               1,
-               bytes({193, 7, 1, 2, 3, 4, 5, 6, 7}),
-               {7, 1, 2, 3, 4, 5, 6, 7}},
-        Decode{"Code255IsARunOf63", 15, 3, bytes({255, 7, 8}), run(63, 7) + run(1, 8)},
-        Decode{"RunGoesOnIntoTheNextRow",
-               3,
-               1,
-               bytes({1, 2, 3, 0xC3, 9, 4, 5}),
-               {1, 2, 3, 9, 9, 9, 4, 5}},
-        Decode{"CutOffFileEndsIn255", 3, 1, bytes({1, 2, 3}), {1, 2, 3, 255, 255, 255, 255, 255}},
-        Decode{"RunCodeAtTheEndRepeats255",
-               3,
-               1,
-               bytes({1, 0xC2}),
-               {1, 255, 255, 255, 255, 255, 255, 255}},
-        Decode{"RunPastThePictureIsCut", 3, 1, bytes({0xCA, 6}), run(8, 6)},
-        Decode{"LastRunPastThePictureIsCut",
-               3,
-               1,
-               bytes({1, 2, 3, 4, 5, 6, 0xC5, 9}),
-               {1, 2, 3, 4, 5, 6, 9, 9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, Decoding,
+                         ::testing::Values(Decode{"Code192IsOnePixel",
+                                                  3,
+                                                  1,
+                                                  bytes({192, 5, 1, 2, 3, 4, 5, 6}),
+                                                  {192, 5, 1, 2, 3, 4, 5, 6}},
+                                           Decode{"Code193IsARunOfOne",
+                                                  3,
+                                                  1,
+                                                  bytes({193, 7, 1, 2, 3, 4, 5, 6, 7}),
+                                                  {7, 1, 2, 3, 4, 5, 6, 7}},
+                                           Decode{"Code255IsARunOf63", 15, 3, bytes({255, 7, 8}),
+                                                  run(63, 7) + run(1, 8)},
+                                           Decode{"RunGoesOnIntoTheNextRow",
+                                                  3,
+                                                  1,
+                                                  bytes({1, 2, 3, 0xC3, 9, 4, 5}),
+                                                  {1, 2, 3, 9, 9, 9, 4, 5}},
+                                           Decode{"CutOffFileEndsIn255",
+                                                  3,
+                                                  1,
+                                                  bytes({1, 2, 3}),
+                                                  {1, 2, 3, 255, 255, 255, 255, 255}},
+                                           Decode{"RunCodeAtTheEndRepeats255",
+                                                  3,
+                                                  1,
+                                                  bytes({1, 0xC2}),
+                                                  {1, 255, 255, 255, 255, 255, 255, 255}},
+                                           Decode{"RunPastThePictureIsCut", 3, 1, bytes({0xCA, 6}),
+                                                  run(8, 6)},
+                                           // 59,625 x 59,625 is 9,233 pixels in 16 bits: the
+                                           // product must not overflow on the way.
+                                           Decode{"HugeSizeIsTheSixteenBitProduct", 59624, 59624,
+                                                  [] {
+                                                    std::string runs;
+                                                    for (int k = 0; k < 147; ++k)
+                                                      runs += bytes({0xFF, 4});
+                                                    return runs;
+                                                  }(),
+                                                  run(9233, 4)},
+                                           Decode{"LastRunPastThePictureIsCut",
+                                                  3,
+                                                  1,
+                                                  bytes({1, 2, 3, 4, 5, 6, 0xC5, 9}),
+                                                  {1, 2, 3, 4, 5, 6, 9, 9}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pcx, MissingPictureEndsTheProgramInTextModeWithItsName) {
   int status = -1;
@@ -139,6 +153,19 @@ TEST_F(Pcx, MissingPictureEndsTheProgramInTextModeWithItsName) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(message, "Couldn't open picture-file 'bg2.pcx'.\n");
   EXPECT_EQ(pc::video_mode(), pc::kModeText);
+}
+
+TEST_F(Pcx, AFolderInPlaceOfAPictureIsAPictureThatCannotBeOpened) {
+  std::filesystem::create_directories("pics2.pcx/inside");
+  int status = -1;
+  ::testing::internal::CaptureStderr();
+  try {
+    muistiin("pics2.pcx", 0);
+  } catch (const pc::ProgramEnd& end) {
+    status = end.status;
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Couldn't open picture-file 'pics2.pcx'.\n");
+  EXPECT_EQ(status, 1);
 }
 
 }  // namespace

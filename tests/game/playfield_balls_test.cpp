@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "peli.h"
 #include "playfield_map.h"
@@ -40,6 +42,10 @@ struct ProbeCase {
   int hits;
   int x_flips, y_flips;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << "solid at x " << c.dx << " y " << c.dy << " colour " << static_cast<int>(c.colour);
+}
 
 class BallProbes : public Balls, public ::testing::WithParamInterface<ProbeCase> {};
 
@@ -79,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ProbeCase{4, 4, 37, 0, 0, 0},           // the far corner of the image
                       ProbeCase{-1, -1, 37, 0, 0, 0},         // diagonally outside
                       ProbeCase{3, 0, colour_wall, 0, 1, 0},  // a wall turns, costs nothing
-                      ProbeCase{0, 3, 99, 0, 0, 1}));         // so does captured ground
+                      ProbeCase{0, 3, 99, 0, 0, 1}),
+    testing::CaseName());  // so does captured ground
 
 // Moves that cross a pixel boundary, so that a probe that steps the ball back changes where
 // the later probes of the same frame look. Each case has one solid pixel that the frame must
@@ -91,6 +98,8 @@ struct OrderCase {
   int decoy_x, decoy_y;  // where a later probe would look from the old position
   int want_x10, want_y10, want_vx, want_vy;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class BallProbeOrder : public Balls, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -221,6 +230,8 @@ struct TouchCase {
   int want_vx;
 };
 
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << "bonus lives " << c.life2_before; }
+
 class BallTouchesGrowingWall : public Balls, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(BallTouchesGrowingWall, EveryProbeThatStillFinds37Hits) {
@@ -248,7 +259,8 @@ TEST_P(BallTouchesGrowingWall, EveryProbeThatStillFinds37Hits) {
 INSTANTIATE_TEST_SUITE_P(Cases, BallTouchesGrowingWall,
                          ::testing::Values(TouchCase{0, 0, 4, false, -5},  // one hit
                                            TouchCase{1, 0, 4, false, 5},   // two hits
-                                           TouchCase{5, 1, 5, true, 5}));  // four hits
+                                           TouchCase{5, 1, 5, true, 5}),
+                         testing::CaseName());  // four hits
 
 TEST_F(Balls, FrozenBallStillProbesAndHits) {
   life2 = 3;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "game_state.h"
@@ -42,6 +43,8 @@ struct WallCase {
   int dir;  // 0 vertical, 5 horizontal
   int arm1, arm2;
 };
+
+void PrintTo(const WallCase& c, std::ostream* os) { *os << c.name; }
 
 // The pixel at signed distance d along the wall from the origin (100, 100).
 int wall_x(const WallCase& c, int d) { return c.dir == 0 ? 100 : 100 + d; }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "peli.h"
 #include "playfield_map.h"
@@ -115,6 +117,8 @@ struct CornerCase {
   bool starts;
 };
 
+void PrintTo(const CornerCase& c, std::ostream* os) { *os << "corner x " << c.dx << " y " << c.dy; }
+
 class CursorCorners : public Cursor, public ::testing::WithParamInterface<CornerCase> {};
 
 TEST_P(CursorCorners, OnlyASolidCornerBlocksTheStart) {
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorCorners,
                                            CornerCase{1, 0, true}, CornerCase{3, 4, true},
                                            CornerCase{0, 2, true}, CornerCase{4, 1, true},
                                            CornerCase{2, 3, true}, CornerCase{-1, 0, true},
-                                           CornerCase{5, 4, true}));
+                                           CornerCase{5, 4, true}),
+                         testing::CaseName());
 
 // The corners are read by linear index: past column 319 is the next row, and past the end of
 // the playfield (offset 64,000 and on) counts as solid.
@@ -145,6 +150,8 @@ struct EdgeCase {
   int solid_at;  // linear offset made solid, or -1
   bool starts;
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class CursorEdges : public Cursor, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -206,6 +213,10 @@ struct ModeCase {
   int left_latch, right_latch;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " left latch " << c.left_latch << " right latch " << c.right_latch;
+}
+
 class CursorModes : public Cursor, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(CursorModes, ButtonsAreIgnoredAndLatchesKept) {
@@ -230,7 +241,8 @@ TEST_P(CursorModes, ButtonsAreIgnoredAndLatchesKept) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CursorModes,
                          ::testing::Values(ModeCase{1, 0, 0}, ModeCase{1, 1, 1}, ModeCase{2, 0, 1},
-                                           ModeCase{2, 1, 0}));
+                                           ModeCase{2, 1, 0}),
+                         testing::CaseName());
 
 struct ImageCase {
   int mode;
@@ -238,6 +250,10 @@ struct ImageCase {
   unsigned char colour;
   int width;
 };
+
+void PrintTo(const ImageCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " direction " << c.direction;
+}
 
 class CursorImage : public Cursor, public ::testing::WithParamInterface<ImageCase> {};
 
@@ -262,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorImage,
                                            ImageCase{0, 5, kHorizontalCursor, 5},
                                            ImageCase{1, 5, kHorizontalCursor, 5},
                                            ImageCase{2, 0, kMenuPointer, 6},
-                                           ImageCase{2, 5, kMenuPointer, 6}));
+                                           ImageCase{2, 5, kMenuPointer, 6}),
+                         testing::CaseName());
 
 // The playfield under the cursor goes into the sheet's scratch corner (columns 314..319, rows
 // 195..199 of buffer 0) at the start of the call, and from there back onto the screen at the
@@ -306,6 +323,8 @@ struct EraseCase {
   int to_y;
   bool erased;
 };
+
+void PrintTo(const EraseCase& c, std::ostream* os) { *os << c.name; }
 
 class CursorErase : public Cursor, public ::testing::WithParamInterface<EraseCase> {};
 

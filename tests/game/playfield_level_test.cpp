@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <vector>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "machine.h"
 #include "peli.h"
@@ -52,6 +54,8 @@ struct CountCase {
   int before, after;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << "balls before " << c.before; }
+
 class LevelBallCount : public Level, public ::testing::WithParamInterface<CountCase> {};
 
 // The table holds 35 balls; past that the hardest level repeats.
@@ -68,7 +72,8 @@ TEST_P(LevelBallCount, OneBallMoreUpTo35) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, LevelBallCount,
                          ::testing::Values(CountCase{1, 2}, CountCase{5, 6}, CountCase{34, 35},
-                                           CountCase{35, 35}));
+                                           CountCase{35, 35}),
+                         testing::CaseName());
 
 TEST_F(Level, EmptiesTheFieldDrawsTheBorderAndShowsIt) {
   std::memset(kuva[0], 0x5C, kBufferBytes);

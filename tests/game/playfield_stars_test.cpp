@@ -1,6 +1,9 @@
 // The starfield: fifty stars drifting left over the black of the screen, and the frame's wait.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "case_names.h"
 #include "game_state.h"
 #include "peli.h"
 #include "playfield_map.h"
@@ -35,6 +38,11 @@ struct StepCase {
   unsigned char want_old, want_new;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << "old pixel " << static_cast<int>(c.old_pixel) << " new pixel "
+      << static_cast<int>(c.new_pixel);
+}
+
 class StarStep : public Stars, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StarStep, ClearsPixelsFrom220AndDrawsOnlyOnBlack) {
@@ -54,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StarStep,
                                            StepCase{229, 0, 0, 229},
                                            StepCase{255, 0, 0, 229},  // whatever drew it
                                            StepCase{0, 13, 0, 13}, StepCase{0, 37, 0, 37},
-                                           StepCase{0, 220, 0, 220}, StepCase{0, 255, 0, 255}));
+                                           StepCase{0, 220, 0, 220}, StepCase{0, 255, 0, 255}),
+                         testing::CaseName());
 
 class StarSpeed : public Stars, public ::testing::WithParamInterface<int> {};
 
@@ -79,6 +88,8 @@ struct WrapCase {
   unsigned char before, after;
   double want_x;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
 
 class StarWrap : public Stars, public ::testing::WithParamInterface<WrapCase> {};
 

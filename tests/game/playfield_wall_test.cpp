@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <vector>
 
+#include "case_names.h"
 #include "game_state.h"
 #include "peli.h"
 #include "playfield_map.h"
@@ -121,6 +123,8 @@ struct SideCase {
   std::uint32_t score;
 };
 
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
+
 class WallCapture : public Wall, public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(WallCapture, CopiesTheBackgroundCountsTheAreaAndShowsIt) {
@@ -167,6 +171,8 @@ struct BothCase {
   std::uint32_t score;
 };
 
+void PrintTo(const BothCase& c, std::ostream* os) { *os << "origin x " << c.origin_x; }
+
 class WallCapturesBoth : public Wall, public ::testing::WithParamInterface<BothCase> {};
 
 TEST_P(WallCapturesBoth, AreaBonusComesFromTheSecondSideAlone) {
@@ -183,13 +189,16 @@ TEST_P(WallCapturesBoth, AreaBonusComesFromTheSecondSideAlone) {
 INSTANTIATE_TEST_SUITE_P(Cases, WallCapturesBoth,
                          ::testing::Values(BothCase{100,
                                                     60},  // right 41.06, left 18.75: no area bonus
-                                           BothCase{250, 520}));  // right 12.94, left 46.88: 460
+                                           BothCase{250, 520}),
+                         testing::CaseName());  // right 12.94, left 46.88: 460
 
 // No capture: only the wall's own points, by its length, and more of them with more balls.
 struct LengthCase {
   int balls;
   std::uint32_t score;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << "balls " << c.balls; }
 
 class WallLengthScore : public Wall, public ::testing::WithParamInterface<LengthCase> {};
 
@@ -208,7 +217,8 @@ TEST_P(WallLengthScore, FullHeightWallScoresByItsLength) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallLengthScore,
                          ::testing::Values(LengthCase{6, 294}, LengthCase{5, 99},
-                                           LengthCase{7, 343}, LengthCase{2, 99}));
+                                           LengthCase{7, 343}, LengthCase{2, 99}),
+                         testing::CaseName());
 
 // A capture pays 10 per whole percent only above 20 percent.
 struct BonusCase {
@@ -216,6 +226,8 @@ struct BonusCase {
   double area;
   std::uint32_t score;
 };
+
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << "origin x " << c.origin_x; }
 
 class WallAreaBonus : public Wall, public ::testing::WithParamInterface<BonusCase> {};
 
@@ -231,7 +243,8 @@ TEST_P(WallAreaBonus, OnlyAbove20Percent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WallAreaBonus,
                          ::testing::Values(BonusCase{80, 20.0, 80}, BonusCase{81, 20.25, 280},
-                                           BonusCase{82, 20.5, 280}));
+                                           BonusCase{82, 20.5, 280}),
+                         testing::CaseName());
 
 // A solid pixel right beside the origin: that side is one pixel across, and no ball can lie
 // strictly inside it.
@@ -258,6 +271,10 @@ struct OnWallCase {
   double area;
 };
 
+void PrintTo(const OnWallCase& c, std::ostream* os) {
+  *os << "ball at x " << c.ball_x << " y " << c.ball_y;
+}
+
 class WallStartedOnAWall : public Wall, public ::testing::WithParamInterface<OnWallCase> {};
 
 TEST_P(WallStartedOnAWall, FinishesInItsFirstCall) {
@@ -275,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WallStartedOnAWall,
                          ::testing::Values(OnWallCase{200, 80, 100 * 2 / 640.0},
                                            OnWallCase{50, 80, 219 * 2 / 640.0},
                                            OnWallCase{200, 79, 319 * 2 / 640.0},
-                                           OnWallCase{200, 81, 319 * 2 / 640.0}));
+                                           OnWallCase{200, 81, 319 * 2 / 640.0}),
+                         testing::CaseName());
 
 // Only a ball whose top-left pixel lies strictly inside keeps the right side (columns 100..319,
 // rows 30..150); one on the wall, on the blocking lines or outside does not, even with most of
@@ -284,6 +302,10 @@ struct BoundaryCase {
   int x, y;
   bool captured;
 };
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) {
+  *os << "ball at x " << c.x << " y " << c.y;
+}
 
 class WallBallOnTheEdge : public Wall, public ::testing::WithParamInterface<BoundaryCase> {};
 
@@ -301,7 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WallBallOnTheEdge,
                                            BoundaryCase{200, 150, true},
                                            BoundaryCase{200, 10, true},
                                            BoundaryCase{101, 31, false},
-                                           BoundaryCase{318, 149, false}));
+                                           BoundaryCase{318, 149, false}),
+                         testing::CaseName());
 
 // The rectangle is not checked against what is already captured: ground captured before is
 // overwritten and counted again.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "game_state.h"
@@ -17,6 +18,10 @@ struct Horizontal {
   int driver_x;
   int screen_x;
 };
+
+void PrintTo(const Horizontal& c, std::ostream* os) {
+  *os << "driver x " << c.driver_x << " screen x " << c.screen_x;
+}
 
 class MouseX : public ::testing::TestWithParam<Horizontal> {
  protected:
@@ -41,6 +46,8 @@ struct Buttons {
   std::uint16_t bits;
   std::uint16_t left, right, middle;
 };
+
+void PrintTo(const Buttons& c, std::ostream* os) { *os << "bits " << c.bits; }
 
 class MouseButtons : public ::testing::TestWithParam<Buttons> {
  protected:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,49 @@ TEST(HeadlessProgram, QuittingFromTheMenuEndsTheRunBeforeTheScript) {
   const ProgramRun run = run_program(kProgram, {"--limit", "30", "quit.txt"}, dir.path());
   EXPECT_EQ(run.status, 0) << run.err;
 }
+
+TEST(HeadlessProgram, AFolderAsTheScriptIsOneClearLine) {
+  const TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  const ProgramRun run = run_program(kProgram, {"folder"}, dir.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("folder"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+struct FolderCase {
+  const char* file;
+  const char* message;
+  bool on_stderr;
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.file; }
+
+class DataFileAsFolder : public ::testing::TestWithParam<FolderCase> {};
+
+// A folder where a data file should be is a file the game cannot open: its own message, its
+// own failure status, however the folder got there.
+TEST_P(DataFileAsFolder, EndsTheGameWithItsOwnMessage) {
+  const TempDir dir;
+  copy_game_data(kDataDir, dir.path());
+  std::filesystem::remove(dir / GetParam().file);
+  std::filesystem::create_directories(dir / GetParam().file / "inside");
+  write_file(dir / "wait.txt", "wait 500\nclick left\nwait 1500\n");
+  const ProgramRun run = run_program(kProgram, {"wait.txt"}, dir.path());
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string& said = GetParam().on_stderr ? run.err : run.out;
+  EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DataFileAsFolder,
+    ::testing::Values(FolderCase{"pics2.pcx", "Couldn't open palette-file 'pics2.pcx'.\n", true},
+                      FolderCase{"bg2.pcx", "Couldn't open picture-file 'bg2.pcx'.\n", true},
+                      FolderCase{"SCORE.DAT", "ERROR: File SCORE.DAT is missing!\n", false}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      std::replace(name.begin(), name.end(), '.', '_');
+      return name;
+    });
 
 }  // namespace
 }  // namespace quellix::testing

@@ -143,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"scale_zero", "shot a.png 0\n", 1, "the scale must be 1 to 16"},
         BadCase{"scale_word", "shot a.png big\n", 1, "bad number 'big'"},
         BadCase{"untypable_character", "type hello!\n", 1, "no key types '!'"},
+        BadCase{"untypable_letter_shown_whole", "type caf\u00e9 \u20ac\n", 1,
+                "no key types '\u00e9'"},
         BadCase{"after_end_still_checked", "end\ntap nokey\n", 2, "unknown key 'nokey'"},
         BadCase{"crlf_lines_count", "wait 1\r\nwait 2\r\nwait x\r\n", 3, "bad number 'x'"}),
     [](const auto& info) { return std::string(info.param.name); });

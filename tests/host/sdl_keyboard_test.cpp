@@ -49,6 +49,32 @@ TEST_F(KeyboardTest, ATapIsHeldUntilTheGameCanHaveSeenIt) {
   EXPECT_EQ(sent(), Bytes{});
 }
 
+// On AZERTY the M key (at the US semicolon's place) and the comma key (at the US M's place) are
+// both the PC's M: letting go of one leaves the code down while the other is held.
+TEST_F(KeyboardTest, TwoKeysOfOnePcKeyKeepItDownUntilBothAreUp) {
+  const PcKey m_key = pc_key(SDLK_m, SDL_SCANCODE_SEMICOLON);
+  const PcKey comma_key = pc_key(SDLK_COMMA, SDL_SCANCODE_M);
+  ASSERT_EQ(m_key, comma_key);
+  keyboard_.press(SDL_SCANCODE_SEMICOLON, m_key, 0);
+  keyboard_.press(SDL_SCANCODE_M, comma_key, 100000);
+  EXPECT_EQ(sent(), (Bytes{0x32, 0x32}));
+  keyboard_.release(SDL_SCANCODE_SEMICOLON, 200000);
+  EXPECT_EQ(sent(), Bytes{});
+  keyboard_.repeat(SDL_SCANCODE_M);
+  EXPECT_EQ(sent(), (Bytes{0x32}));
+  keyboard_.release(SDL_SCANCODE_M, 300000);
+  EXPECT_EQ(sent(), (Bytes{0xB2}));
+
+  // A quick tap of one while the other is held: its waiting break is dropped, not sent late.
+  keyboard_.press(SDL_SCANCODE_M, comma_key, 400000);
+  keyboard_.press(SDL_SCANCODE_SEMICOLON, m_key, 401000);
+  keyboard_.release(SDL_SCANCODE_SEMICOLON, 402000);
+  keyboard_.send_due(402000 + kMin);
+  EXPECT_EQ(sent(), (Bytes{0x32, 0x32}));
+  keyboard_.release(SDL_SCANCODE_M, 500000);
+  EXPECT_EQ(sent(), (Bytes{0xB2}));
+}
+
 TEST_F(KeyboardTest, PressingAgainFlushesTheWaitingBreakFirst) {
   keyboard_.press(SDL_SCANCODE_A, a_, 0);
   keyboard_.release(SDL_SCANCODE_A, 1000);

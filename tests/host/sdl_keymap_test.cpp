@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "keymap.h"
@@ -16,6 +17,8 @@ struct KeyCase {
   std::vector<std::uint8_t> make;
   std::vector<std::uint8_t> brk;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class KeyBytes : public ::testing::TestWithParam<KeyCase> {};
 

@@ -97,6 +97,25 @@ TEST_P(Console, TextReachesTheRealStreamsAsWellAsTheScreen) {
   EXPECT_EQ(console_row(1), "to stderr");
 }
 
+// A notice without a line end of its own: on the screen it stays as written, while the terminal
+// gets the line end once the screen is cleared, so that what follows starts a line of its own.
+TEST_P(Console, ALineLeftOpenOnTheTerminalEndsWhenTheScreenIsCleared) {
+  ::testing::internal::CaptureStdout();
+  pc::write_stdout("notice");
+  EXPECT_EQ(console_row(0), "notice");
+  EXPECT_EQ(console_row(1), "");
+  pc::textmode(GetParam());
+  pc::write_stdout("next\n");
+  pc::clrscr();
+  pc::textmode(GetParam());
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "notice\nnext\n");
+
+  ::testing::internal::CaptureStderr();
+  pc::write_stderr("last words");
+  pc::clrscr();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "last words\n");
+}
+
 // Both screens show a console cell as its 8 x 8 glyph at column * 8, row * 8 of the picture.
 TEST_P(Console, TheRenderedScreenShowsTheGlyphsInAVisibleColour) {
   show("\n  Q&");

@@ -1,6 +1,11 @@
 // Files replaced whole: the bytes land, and the host hears of the save (and only of a save).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +56,44 @@ TEST_F(ReplaceFile, AFailedSaveIsNotReported) {
   SavingHost host;
   EXPECT_FALSE(replace_file("no-such-folder/T.DAT", "x"));
   EXPECT_TRUE(host.saved.empty());
+}
+
+TEST_F(ReplaceFile, AnUpdateIsMadeFromTheFileAsItIsWhileOtherSaversWait) {
+  std::ofstream("T.DAT") << "old";
+  bool others_wait = false;
+  ASSERT_TRUE(update_file("T.DAT", [&](const std::string* current) {
+    // Another saver, a moment later, finds the file taken.
+    const int other = ::open("T.DAT", O_RDONLY);
+    others_wait = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(other);
+    return (current ? *current : std::string("none")) + "+new";
+  }));
+  EXPECT_TRUE(others_wait);
+  std::ifstream in("T.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old+new");
+}
+
+TEST_F(ReplaceFile, AMissingFileIsMadeWithTheUsualPermissions) {
+  const mode_t old_mask = ::umask(027);
+  bool told_missing = false;
+  const bool saved = update_file("T.DAT", [&](const std::string* current) {
+    told_missing = current == nullptr;
+    return std::string("x");
+  });
+  ::umask(old_mask);
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(told_missing);
+  EXPECT_EQ(fs::status("T.DAT").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ReplaceFile, AFolderIsNoFileToOpenOrToReplace) {
+  fs::create_directories("T.DAT/inside");
+  errno = 0;
+  EXPECT_EQ(pc::fopen("T.DAT", "rb"), nullptr);
+  EXPECT_EQ(errno, EISDIR);
+  EXPECT_FALSE(replace_file("T.DAT", "x"));
+  EXPECT_TRUE(fs::is_directory("T.DAT/inside"));
 }
 
 }  // namespace

@@ -73,6 +73,20 @@ TEST_F(Keyboard, GetchWaitsThroughIdleForAKeyThatArrivesLater) {
   EXPECT_GT(host.idles, 0);
 }
 
+// The program's last words and its wait for a key: the key answers them; new words need a new
+// answer.
+TEST_F(Keyboard, AKeyReadAfterTheLastWordsAnswersThem) {
+  ::testing::internal::CaptureStdout();
+  pc::write_stdout("Press a key\n");
+  EXPECT_FALSE(pc::console_answered());
+  FakeHost::key_down(0x1E);
+  EXPECT_EQ(pc::getch(), 'a');
+  EXPECT_TRUE(pc::console_answered());
+  pc::write_stdout("more\n");
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(pc::console_answered());
+}
+
 // Each case: scan codes as the keyboard sends them, then the characters getch returns.
 struct Typing {
   std::vector<std::uint8_t> codes;

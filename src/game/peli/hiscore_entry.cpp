@@ -130,7 +130,7 @@ void tallenna() {
   if (sana2[0] == 0) std::strcpy(sana2, "(anom)");
   if (ok == 5) {
     std::memcpy(hi_name[p], sana2, std::strlen(sana2) + 1);
-    if (!kirjoita("SCORE.DAT")) save_failed();
+    if (!lisaa("SCORE.DAT", p)) save_failed();
   } else {
     std::memcpy(hi_name, old_names, sizeof old_names);
     std::memcpy(hi_score, old_scores, sizeof old_scores);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "peli.h"
 
@@ -16,30 +17,60 @@ namespace {
 constexpr int kNoChar = -1;
 constexpr int kCountLimit = 1000;
 
+// The table as a file holds it, before it becomes the game's.
+struct Table {
+  unsigned char name[kHiRows][kHiField];
+  unsigned char digits[kHiRows][kHiField];
+};
+
 // Reads as a DOS text file reads: carriage returns vanish, so CR LF and a bare LF are alike.
-int read_char(std::FILE* file) {
-  int c;
-  do {
-    c = std::fgetc(file);
-  } while (c == '\r');
-  return c == EOF ? kNoChar : c;
-}
-
-// Appends to a field, keeping at most 14 characters; what does not fit is dropped.
-void append(unsigned char* field, int c) {
-  const std::size_t len = std::strlen(reinterpret_cast<char*>(field));
-  if (len < kHiField - 1) {
-    field[len] = static_cast<unsigned char>(c);
-    field[len + 1] = 0;
+class Characters {
+ public:
+  explicit Characters(std::string_view bytes) : bytes_(bytes) {}
+  int next() {
+    while (at_ < bytes_.size()) {
+      const auto c = static_cast<unsigned char>(bytes_[at_++]);
+      if (c != '\r') return c;
+    }
+    return kNoChar;
   }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+// One field up to its ";". Every other character, a NUL among them, goes to the next place of
+// the field, so a NUL ends the text there; past 14 places the rest is dropped. Rows past the
+// table are read and dropped.
+void read_field(Characters& in, int& laskuri2, unsigned char* field) {
+  std::size_t places = 0;
+  while (++laskuri2 <= kCountLimit) {
+    const int c = in.next();
+    if (c == ';') break;
+    if (c == kNoChar || !field) continue;
+    if (places < kHiField - 1) field[places] = static_cast<unsigned char>(c);
+    ++places;
+  }
+  if (field) field[places < kHiField - 1 ? places : kHiField - 1] = 0;
 }
 
-// One field up to its ";". Rows past the table are read and dropped.
-void read_field(std::FILE* file, int& laskuri2, unsigned char* field) {
-  while (++laskuri2 <= kCountLimit) {
-    const int c = read_char(file);
-    if (c == ';') return;
-    if (c != kNoChar && field) append(field, c);
+// The whole table from the file's bytes; false when no "@" ends it within the count.
+bool read_table(std::string_view bytes, Table& table) {
+  table = Table{};
+  Characters in(bytes);
+  int laskuri2 = 0;
+  // The header is any text up to the first ";", then its line end.
+  while (++laskuri2 <= kCountLimit)
+    if (in.next() == ';') break;
+  in.next();
+
+  for (int row = 0;; ++row) {
+    read_field(in, laskuri2, row < kHiRows ? table.name[row] : nullptr);
+    read_field(in, laskuri2, row < kHiRows ? table.digits[row] : nullptr);
+    const bool last = in.next() == '@';
+    if (++laskuri2 > kCountLimit) return false;
+    if (last) return true;
   }
 }
 
@@ -49,6 +80,18 @@ std::uint32_t to_number(const unsigned char* digits) {
   std::uint32_t value = 0;
   for (; *c >= '0' && *c <= '9'; ++c) value = value * 10 + static_cast<std::uint32_t>(*c - '0');
   return value;
+}
+
+std::string table_bytes() {
+  std::string bytes = "ONLY LOSERS CHEAT!;\r\n";
+  for (int row = 0; row < 10; ++row) {
+    bytes += reinterpret_cast<const char*>(hi_name[row]);
+    bytes += ';';
+    bytes += std::to_string(hi_score[row]);
+    bytes += ';';
+    bytes += row == 9 ? "@" : "\r\n";
+  }
+  return bytes;
 }
 
 [[noreturn]] void fail(const std::string& message) {
@@ -63,43 +106,52 @@ std::uint32_t to_number(const unsigned char* digits) {
 
 void avaa(const char* nimi) {
   lopetus = 0;
-  int laskuri2 = 0;
-  std::FILE* file = std::fopen(nimi, "rb");
+  std::FILE* file = fopen(nimi, "rb");
   if (!file) fail(std::string("ERROR: File ") + nimi + " is missing!\n");
-
-  // The header is any text up to the first ";", then its line end.
-  while (++laskuri2 <= kCountLimit)
-    if (read_char(file) == ';') break;
-  read_char(file);
-
-  for (int row = 0; lopetus != 2; ++row) {
-    unsigned char* name = row < kHiRows ? hi_name[row] : nullptr;
-    unsigned char* digits = row < kHiRows ? hi_score_1[row] : nullptr;
-    if (name) name[0] = 0;
-    if (digits) digits[0] = 0;
-    read_field(file, laskuri2, name);
-    read_field(file, laskuri2, digits);
-    if (read_char(file) == '@') lopetus = 2;
-    if (++laskuri2 > kCountLimit) {
-      std::fclose(file);
-      fail(std::string("Failed to load map: ") + nimi + ". (INFINITIVE LOOP)\n");
-    }
-  }
+  std::string bytes;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.append(chunk, n);
   std::fclose(file);
+
+  Table table;
+  if (!read_table(bytes, table))
+    fail(std::string("Failed to load map: ") + nimi + ". (INFINITIVE LOOP)\n");
+  std::memcpy(hi_name, table.name, sizeof hi_name);
+  std::memcpy(hi_score_1, table.digits, sizeof hi_score_1);
+  lopetus = 2;
 
   for (int row = 0; row < 10; ++row) hi_score[row] = to_number(hi_score_1[row]);
 }
 
-bool kirjoita(const char* nimi) {
-  std::string bytes = "ONLY LOSERS CHEAT!;\r\n";
-  for (int row = 0; row < 10; ++row) {
-    bytes += reinterpret_cast<const char*>(hi_name[row]);
-    bytes += ';';
-    bytes += std::to_string(hi_score[row]);
-    bytes += ';';
-    bytes += row == 9 ? "@" : "\r\n";
-  }
-  return replace_file(nimi, bytes);
+bool kirjoita(const char* nimi) { return replace_file(nimi, table_bytes()); }
+
+bool lisaa(const char* nimi, int rivi) {
+  unsigned char name[kHiField];
+  std::memcpy(name, hi_name[rivi], kHiField);
+  const std::uint32_t value = hi_score[rivi];
+  return update_file(nimi, [&](const std::string* current) {
+    Table table;
+    // Another game may have saved since this one read the file: its table is the one to keep,
+    // with this game's entry put in at its place. A file that cannot be read as a table keeps
+    // nothing worth more than the table this game has.
+    if (current && read_table(*current, table)) {
+      for (int row = 0; row < 10; ++row) {
+        std::memcpy(hi_name[row], table.name[row], kHiField);
+        hi_score[row] = to_number(table.digits[row]);
+      }
+      int p = 0;
+      while (p < 10 && hi_score[p] > value) ++p;
+      if (p < 10) {
+        for (int row = 9; row > p; --row) {
+          hi_score[row] = hi_score[row - 1];
+          std::memcpy(hi_name[row], hi_name[row - 1], kHiField);
+        }
+        hi_score[p] = value;
+        std::memcpy(hi_name[p], name, kHiField);
+      }
+    }
+    return table_bytes();
+  });
 }
 
 }  // namespace quellix

@@ -80,6 +80,8 @@ void wait_to_close(bool keys_close) {
 void information_screen() {
   open_screen();
   text(50, 170, "CLICK MOUSE / ESC TO CONTINUE", kScreen);
+  // The first line credits no other game by name: Quellix is a game of its own, and says only
+  // that it follows the arcade classics.
   text(5, 5, "Quellix (Inspired by the classics =)", kScreen);
   text(5, 20, "by Ansel \"Semo\" Mirrow", kScreen);
   text(5, 28, "Read more in the README that comes with the game.", kScreen);

@@ -1,13 +1,13 @@
 // quellix-headless: the game under a virtual clock, played by an input script, for tests and
 // for pictures of the screen. The same script and start time give the same run on any machine.
 #include <CLI/CLI.hpp>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 
 #include "peli.h"
 #include "runner.h"
+#include "script_file.h"
 
 namespace {
 
@@ -43,14 +43,13 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kStatusUsage;
   }
 
-  std::ifstream file(script_path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (!file.is_open() || file.bad()) {
+  const std::optional<std::string> text = read_script_file(script_path);
+  if (!text) {
     std::cerr << kProgram << ": cannot read the script " << script_path << "\n";
     return kStatusUsage;
   }
   // The whole script is checked before the game starts, so a typing error costs no run.
-  const ParseResult parsed = parse_script(text);
+  const ParseResult parsed = parse_script(*text);
   if (parsed.error) {
     std::cerr << kProgram << ": " << script_path << ", line " << parsed.error->line << ": "
               << parsed.error->message << "\n";

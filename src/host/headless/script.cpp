@@ -40,6 +40,23 @@ std::string_view strip_comment(std::string_view line) {
   return line;
 }
 
+// The whole character that starts at byte i: one byte, or all the bytes of a UTF-8 sequence.
+std::string_view character_at(std::string_view s, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t length = 1;
+  if (lead >= 0xF0 && lead <= 0xF7) {
+    length = 4;
+  } else if (lead >= 0xE0) {
+    length = 3;
+  } else if (lead >= 0xC0) {
+    length = 2;
+  }
+  std::size_t end = i + 1;
+  while (end < s.size() && end < i + length && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80)
+    ++end;
+  return s.substr(i, end - i);
+}
+
 std::vector<std::string_view> split(std::string_view s) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -167,9 +184,10 @@ void Parser::line(int line_no, std::string_view text) {
     }
   } else if (command == "type") {
     want(1, std::numeric_limits<std::size_t>::max(), "type TEXT");
-    for (char c : trim(text.substr(words[0].size()))) {
-      const Key* k = key_for_char(c);
-      if (!k) throw Malformed{"no key types '" + std::string(1, c) + "'"};
+    const std::string_view typed = trim(text.substr(words[0].size()));
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      const Key* k = key_for_char(typed[i]);
+      if (!k) throw Malformed{"no key types '" + std::string(character_at(typed, i)) + "'"};
       key_tap(*k);
     }
   } else if (command == "shot") {

@@ -4,6 +4,10 @@
 // on the break code, and the game looks at those marks once a frame. A key tapped faster than a
 // frame, as tools and some keyboards do, would come and go unseen, so a break is sent no sooner
 // than kMinPressUs of machine time after its make.
+//
+// A layout may put one PC key under two keys of the player's keyboard (on AZERTY, the comma key
+// and the M key both stand for the PC's M): the PC's key is down while either is held, and its
+// break goes out only when the last of them comes up.
 #pragma once
 
 #include <SDL_scancode.h>
@@ -44,6 +48,9 @@ class Keyboard {
     bool released;  // up already, its break waits for kMinPressUs
   };
   void send(const ScanBytes& bytes);
+  // Whether another key of the player's keyboard still holds the same PC key down.
+  bool held_elsewhere(SDL_Scancode scancode, PcKey key) const;
+  void send_break(SDL_Scancode scancode, PcKey key);
 
   Send send_;
   std::map<SDL_Scancode, Down> down_;

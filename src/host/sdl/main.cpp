@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_notice.h"
 #include "game_folder.h"
 #include "game_window.h"
 #include "install_paths.h"
@@ -103,6 +104,7 @@ int play(quellix::sdl::GameWindow& window) {
     } catch (const quellix::pc::ProgramEnd& end) {
       status = end.status;
     }
+    std::cerr << quellix::sdl::game_folder_line(status);
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them.
     if (status != 0) host.show_until_dismissed();

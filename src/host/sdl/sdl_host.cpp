@@ -178,6 +178,8 @@ void SdlHost::present() {
 }
 
 void SdlHost::show_until_dismissed() {
+  // The program waited for its key itself: that key was the player's answer.
+  if (pc::console_answered()) return;
   present();
   SDL_Event event;
   while (SDL_WaitEvent(&event)) {

@@ -29,7 +29,8 @@ class SdlHost : public pc::Host {
   void idle() override;
 
   // After a fatal end: keeps the PC's text screen, with the game's last words, on the window
-  // until a key, a click or the window's close.
+  // until a key, a click or the window's close; at once done when the program itself waited for
+  // a key after its last words.
   void show_until_dismissed();
 
  private:
