@@ -1,4 +1,4 @@
-// quellix [--dir DIR]: the game in a desktop window.
+// quellix: the game in a desktop window (options.cpp has the command line).
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -9,20 +9,18 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game_folder.h"
 #include "game_window.h"
 #include "machine.h"
+#include "options.h"
 #include "peli.h"
 #include "sdl_host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kUsage = "usage: quellix [--dir DIR]\n";
 
 // Where the build put the game's files, and, for a copied program, data/ beside it.
 std::vector<fs::path> data_folder_candidates() {
@@ -116,19 +114,9 @@ int play() {
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
-  std::optional<fs::path> dir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--dir" && i + 1 < argc) {
-      dir = argv[++i];
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else {
-      std::cerr << kUsage;
-      return 2;
-    }
-  }
+  const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
+  if (command_line.exit_status) return *command_line.exit_status;
+  const auto& dir = command_line.options.dir;
   if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
   const int status = play();
   SDL_Quit();
