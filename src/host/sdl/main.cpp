@@ -17,6 +17,7 @@
 #include "options.h"
 #include "peli.h"
 #include "sdl_host.h"
+#include "window_start.h"
 
 namespace fs = std::filesystem;
 
@@ -83,9 +84,10 @@ void set_clock_from_local_time() {
                                static_cast<int>(ms / 10));
 }
 
-int play() {
+int play(const quellix::sdl::Options& options) {
   std::string why;
-  const auto window = quellix::sdl::GameWindow::open(why);
+  const auto window = quellix::sdl::GameWindow::open(
+      quellix::sdl::with_options(quellix::sdl::load_window_settings(), options), why);
   if (!window) {
     std::cerr << "quellix: no window could be opened: " << why << '\n';
     SDL_Quit();
@@ -107,6 +109,7 @@ int play() {
     if (status != 0) host.show_until_dismissed();
     quellix::pc::attach_host(nullptr);
   }
+  quellix::sdl::save_window_settings(window->settings());
   return status;
 }
 
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
   if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
-  const int status = play();
+  const int status = play(command_line.options);
   SDL_Quit();
   return status;
 }
