@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+# The desktop program under a virtual X server with no window manager, in its tests and benchmark.
+packages+=(libx11-dev xvfb xauth xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
