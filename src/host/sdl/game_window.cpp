@@ -114,6 +114,14 @@ void GameWindow::remember_windowed_place() {
   if (fullscreen_) return;
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
   SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  // A window manager puts a new window's frame where it was asked to, and the picture inside
+  // it below the title bar; the place to ask for next time is the frame's, or the window would
+  // creep down by a title bar every run.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  framed_x_ = windowed_.x - left;
+  framed_y_ = windowed_.y - top;
 }
 
 void GameWindow::toggle_fullscreen() {
@@ -187,8 +195,8 @@ void GameWindow::handle(const SDL_WindowEvent& event) {
 
 WindowSettings GameWindow::settings() const {
   WindowSettings s;
-  s.x = windowed_.x;
-  s.y = windowed_.y;
+  s.x = framed_x_;
+  s.y = framed_y_;
   s.width = windowed_.w;
   s.height = windowed_.h;
   s.fullscreen = fullscreen_;

@@ -74,7 +74,8 @@ class GameWindow {
   bool fullscreen_ = false;
   bool by_hand_ = false;  // fullscreen made by covering the display (no window manager)
   Rect windowed_{};       // size and place while not fullscreen
-  bool windowed_placed_ = false;
+  int framed_x_ = 0;      // the place of its frame, where the window manager draws one
+  int framed_y_ = 0;
   SDL_Surface* staging_ = nullptr;  // only when the window surface is not 32-bit XRGB
   Scaler scaler_;
   std::vector<Rect> drawn_;
