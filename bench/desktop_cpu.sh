@@ -8,7 +8,7 @@
 # the figure is user + system time from /proc/PID/stat over the measured part, in percent of one
 # core, for the program and for the X server drawing its window. ROUNDS (default 1) repeats the
 # short runs, interleaved, so that a slow moment of the machine does not fall on one program
-# only; LONG=0 leaves out the run that plays level 1 until its clock runs out (two minutes).
+# only (ROUNDS=0 leaves them out); LONG=0 leaves out the run that plays level 1 until its clock runs out (two minutes).
 set -euo pipefail
 
 build=${1:-build/release}
@@ -168,12 +168,18 @@ for round in $(seq "$rounds"); do
   measure "bare loop, window surface" "" -- "$bare" surface
   measure "bare loop, SDL renderer" "" -- "$bare" renderer
 done
-renderer=$(sed -n 's/^bare_loop: renderer //p' "$work/err.log")
-echo "SDL renderer chosen with default hints: ${renderer:-unknown}"
+if [[ $rounds != 0 ]]; then
+  renderer=$(sed -n 's/^bare_loop: renderer //p' "$work/err.log")
+  echo "SDL renderer chosen with default hints: ${renderer:-unknown}"
+fi
 if [[ $long == 1 ]] && command -v xdotool >/dev/null; then
   fresh_game
   # Ten names with no score: the 0 of a game with no capture enters the table.
-  for n in $(seq 10); do printf 'NOBODY;0;\r\n'; done >"$game/SCORE.DAT"
+  {
+    printf 'ONLY LOSERS CHEAT!;\r\n'
+    for _ in $(seq 9); do printf 'NOBODY;0;\r\n'; done
+    printf 'NOBODY;0;@'
+  } >"$game/SCORE.DAT"
   KEEP=1 measure "quellix, name entry" until_name_entry -- "$quellix" --dir "$game"
   measure_then "quellix, game-over message box" to_game_over_box
   stop_run
