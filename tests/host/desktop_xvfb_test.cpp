@@ -1,9 +1,9 @@
 // The desktop program in a real window, on a virtual X server with no window manager (a bare X
 // session, as in a kiosk), driven with xdotool and looked at through the X server's own picture
 // of its screen.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,6 +253,27 @@ TEST_F(DesktopOnBareX, PauseStopsTheGameUnderASignAndTheScreenshotKeyWritesTheSc
   const Picture resumed = screen();
   EXPECT_NE(resumed.rgb, paused.rgb) << "still standing still";
   EXPECT_EQ(count_colour(resumed, sign, kPauseSignLetters), 0) << "the sign stayed";
+}
+
+TEST_F(DesktopOnBareX, TheSameSignShowsWhileTheWindowHasNoFocus) {
+  start();
+  const Rect w = window().rect;
+  const Rect sign = pause_sign_rect(w);
+  xdotool("click 1");
+  pause_ms(800);
+  ASSERT_TRUE(x_->focus_elsewhere());
+  pause_ms(500);
+  const Picture away = screen();
+  EXPECT_GT(count_colour(away, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
+  pause_ms(800);
+  EXPECT_EQ(screen().rgb, away.rgb) << "a frame advanced without the focus";
+
+  ASSERT_TRUE(x_->focus_window("Quellix"));
+  pause_ms(500);
+  const Picture back = screen();
+  EXPECT_EQ(count_colour(back, sign, kPauseSignLetters), 0) << "the sign stayed";
+  pause_ms(300);
+  EXPECT_NE(screen().rgb, back.rgb) << "the game did not go on";
 }
 
 TEST_F(DesktopOnBareX, FullscreenWithoutAWindowManagerShowsTheWholePictureAndComesBack) {

@@ -40,9 +40,17 @@ class XScreen {
   XPicture picture();
   // The first mapped top-level window whose title begins with prefix.
   XWindowPlace window(const std::string& prefix);
+  // Opens a small window of the test's own in the corner and gives it the keyboard focus, as
+  // a player switching to another program does; false when it could not.
+  bool focus_elsewhere();
+  // Gives the focus to the first window whose title begins with prefix.
+  bool focus_window(const std::string& prefix);
 
  private:
+  unsigned long find(const std::string& prefix);
+
   void* display_ = nullptr;
+  unsigned long other_ = 0;  // the test's own window, once made
 };
 
 }  // namespace quellix::testing
