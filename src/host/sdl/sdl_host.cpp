@@ -139,7 +139,7 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& event) {
   } else if (!event.repeat && window_key_down(event)) {
     return;
   } else if (paused_) {
-    return;  // the game is not running; its keys wait until it is
+    return;  // the game is not running: a key pressed meanwhile is not its
   } else if (event.repeat) {
     keyboard_.repeat(sc);
   } else {
