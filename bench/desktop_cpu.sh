@@ -3,15 +3,19 @@
 #
 #   bench/desktop_cpu.sh [BUILD_DIR]      (default: build/release)
 #
-# Needs Xvfb; xdotool for the run during play (without it that run is skipped). Every program
+# Needs Xvfb; xdotool for the runs past the title (without it they are skipped). Every program
 # runs alone, at the default window size 960 x 720, for WARMUP seconds and then MEASURE seconds;
 # the figure is user + system time from /proc/PID/stat over the measured part, in percent of one
-# core, for the program and for the X server drawing its window.
+# core, for the program and for the X server drawing its window. ROUNDS (default 1) repeats the
+# short runs, interleaved, so that a slow moment of the machine does not fall on one program
+# only (ROUNDS=0 leaves them out); LONG=0 leaves out the run that plays level 1 until its clock runs out (two minutes).
 set -euo pipefail
 
 build=${1:-build/release}
 warmup=${WARMUP:-3}
 measure=${MEASURE:-10}
+rounds=${ROUNDS:-1}
+long=${LONG:-1}
 quellix=$build/quellix
 bare=$build/bare_loop
 for f in "$quellix" "$bare" "$build/data/pics2.pcx"; do
@@ -43,7 +47,8 @@ unset WAYLAND_DISPLAY
 hz=$(getconf CLK_TCK)
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-# measure LABEL [prepare-function] -- COMMAND...: prints "LABEL program% server%".
+# measure LABEL [prepare-function] -- COMMAND...: prints "LABEL program% server%". With KEEP=1
+# the program is left running for measure_then.
 measure() {
   local label=$1 prepare=$2
   shift 3
@@ -57,11 +62,8 @@ measure() {
   sleep "$measure"
   p1=$(ticks "$run_pid")
   x1=$(ticks "$xvfb_pid")
-  kill "$run_pid" 2>/dev/null || true
-  wait "$run_pid" 2>/dev/null || true
-  run_pid=
-  awk -v l="$label" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v hz="$hz" -v s="$measure" \
-    'BEGIN { printf "%-34s %7.1f %7.1f\n", l, 100 * p / hz / s, 100 * x / hz / s }'
+  [[ ${KEEP:-0} == 1 ]] || stop_run
+  report "$label" $((p1 - p0)) $((x1 - x0))
 }
 
 # Past the title screen: a click in the middle of the window, then the mouse rests there.
@@ -81,6 +83,62 @@ open_menu() {
   sleep 1
 }
 
+# The level-skip key "1", tapped 29 times from level 1: level 30, 31 balls.
+many_balls() {
+  start_play
+  for _ in $(seq 29); do
+    xdotool keydown 1
+    sleep 0.08
+    xdotool keyup 1
+    sleep 0.3
+  done
+  sleep 1
+}
+
+# In play, then the Pause key: the game stands still under the sign.
+pause_play() {
+  start_play
+  xdotool key Pause
+  sleep 1
+}
+
+# Level 1 until its clock runs out, with a table that any score enters: the name entry.
+until_name_entry() {
+  start_play
+  sleep 125
+}
+
+# A name and Enter: the game-over message box, waiting for a click.
+to_game_over_box() {
+  xdotool type --delay 150 bench
+  xdotool key Return
+  sleep 1
+}
+
+# measure_then LABEL PREPARE: one more measured stretch of the program measure left running.
+measure_then() {
+  local label=$1 prepare=$2
+  $prepare
+  local p0 x0 p1 x1
+  p0=$(ticks "$run_pid")
+  x0=$(ticks "$xvfb_pid")
+  sleep "$measure"
+  p1=$(ticks "$run_pid")
+  x1=$(ticks "$xvfb_pid")
+  report "$label" $((p1 - p0)) $((x1 - x0))
+}
+
+report() {
+  awk -v l="$1" -v p="$2" -v x="$3" -v hz="$hz" -v s="$measure" \
+    'BEGIN { printf "%-34s %7.1f %7.1f\n", l, 100 * p / hz / s, 100 * x / hz / s }'
+}
+
+stop_run() {
+  kill "$run_pid" 2>/dev/null || true
+  wait "$run_pid" 2>/dev/null || true
+  run_pid=
+}
+
 game=$work/game
 mkdir -p "$game"
 cp "$build/data/pics2.pcx" "$build/data/bg2.pcx" "$build/data/SCORE.DAT" "$game/"
@@ -89,14 +147,40 @@ echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f
   "$(if compgen -G '/dev/dri/*' >/dev/null; then echo 'DRI device present'; else echo 'no GPU'; fi)"
 echo "window 960 x 720 on Xvfb; ${warmup} s warm-up, ${measure} s measured; % of one core"
 printf "%-34s %7s %7s\n" "" "program" "X server"
-measure "quellix, title screen" "" -- "$quellix" --dir "$game"
-if command -v xdotool >/dev/null; then
-  measure "quellix, playing level 1" start_play -- "$quellix" --dir "$game"
-  measure "quellix, menu open" open_menu -- "$quellix" --dir "$game"
-else
-  echo "quellix, playing level 1 and menu open: skipped (no xdotool)"
+# The player's settings must not steer the window: each run gets the default one.
+export XDG_CONFIG_HOME=$work/config
+fresh_game() {
+  cp "$build/data/pics2.pcx" "$build/data/bg2.pcx" "$build/data/SCORE.DAT" "$game/"
+  rm -rf "$XDG_CONFIG_HOME"
+}
+for round in $(seq "$rounds"); do
+  [[ $rounds == 1 ]] || echo "round $round"
+  fresh_game
+  measure "quellix, title screen" "" -- "$quellix" --dir "$game"
+  if command -v xdotool >/dev/null; then
+    measure "quellix, playing level 1" start_play -- "$quellix" --dir "$game"
+    measure "quellix, 31 balls (level 30)" many_balls -- "$quellix" --dir "$game"
+    measure "quellix, menu open" open_menu -- "$quellix" --dir "$game"
+    measure "quellix, paused in play" pause_play -- "$quellix" --dir "$game"
+  else
+    echo "quellix past the title: skipped (no xdotool)"
+  fi
+  measure "bare loop, window surface" "" -- "$bare" surface
+  measure "bare loop, SDL renderer" "" -- "$bare" renderer
+done
+if [[ $rounds != 0 ]]; then
+  renderer=$(sed -n 's/^bare_loop: renderer //p' "$work/err.log")
+  echo "SDL renderer chosen with default hints: ${renderer:-unknown}"
 fi
-measure "bare loop, window surface" "" -- "$bare" surface
-measure "bare loop, SDL renderer" "" -- "$bare" renderer
-renderer=$(sed -n 's/^bare_loop: renderer //p' "$work/err.log")
-echo "SDL renderer chosen with default hints: ${renderer:-unknown}"
+if [[ $long == 1 ]] && command -v xdotool >/dev/null; then
+  fresh_game
+  # Ten names with no score: the 0 of a game with no capture enters the table.
+  {
+    printf 'ONLY LOSERS CHEAT!;\r\n'
+    for _ in $(seq 9); do printf 'NOBODY;0;\r\n'; done
+    printf 'NOBODY;0;@'
+  } >"$game/SCORE.DAT"
+  KEEP=1 measure "quellix, name entry" until_name_entry -- "$quellix" --dir "$game"
+  measure_then "quellix, game-over message box" to_game_over_box
+  stop_run
+fi

@@ -8,6 +8,8 @@ packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock
 packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 # The sanitizer build with clang, and its sanitizer run-time.
 packages+=(clang-14 libclang-rt-14-dev)
+# The desktop program under a virtual X server with no window manager, in its tests and benchmark.
+packages+=(libx11-dev xvfb xauth xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

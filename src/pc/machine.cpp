@@ -39,6 +39,7 @@ void set_time_of_day(int hour, int minute, int second, int hundredth) {
 
 int video_mode() { return machine().mode; }
 const std::uint8_t* dac() { return machine().dac.data(); }
+const std::uint8_t* graphics_screen() { return vga_ram; }
 const TextCell* text_screen() { return machine().text.data(); }
 std::uint64_t eoi_count() { return machine().eoi; }
 

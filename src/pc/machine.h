@@ -50,6 +50,8 @@ void set_mouse(std::uint16_t buttons, int x, int y);
 int video_mode();
 // 256 entries of red, green, blue, each 0..63.
 const std::uint8_t* dac();
+// The 64,000 visible bytes of the graphics screen (mode 19), row by row.
+const std::uint8_t* graphics_screen();
 
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;

@@ -59,5 +59,40 @@ TEST(DesktopOptions, AMistakeIsNamedAndEndsWithTheUsageStatus) {
   }
 }
 
+TEST(DesktopOptions, TheWindowsOwnChoices) {
+  const Parsed p = parse({"--fullscreen", "--window", "1280x960", "--integer-scale"});
+  EXPECT_FALSE(p.line.exit_status) << p.err;
+  EXPECT_TRUE(p.line.options.fullscreen);
+  EXPECT_TRUE(p.line.options.integer_scale);
+  EXPECT_EQ(p.line.options.window, (WindowSize{1280, 960}));
+  const Parsed none = parse({});
+  EXPECT_FALSE(none.line.options.fullscreen);
+  EXPECT_FALSE(none.line.options.integer_scale);
+  EXPECT_FALSE(none.line.options.window);
+}
+
+TEST(DesktopOptions, AWindowSizeMustBeWidthByHeightOfAPlayableWindow) {
+  struct SizeCase {
+    const char* text;
+    std::optional<WindowSize> expected;
+  };
+  const SizeCase cases[] = {
+      {"1280x960", WindowSize{1280, 960}},
+      {"320X240", WindowSize{320, 240}},
+      {"319x240", std::nullopt},
+      {"1280x", std::nullopt},
+      {"x960", std::nullopt},
+      {"1280*960", std::nullopt},
+      {"1280x960x2", std::nullopt},
+      {"-1280x960", std::nullopt},
+      {"99999x960", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const SizeCase& c : cases) EXPECT_EQ(parse_window_size(c.text), c.expected) << c.text;
+  const Parsed bad = parse({"--window", "big"});
+  EXPECT_EQ(bad.line.exit_status, 2);
+  EXPECT_NE(bad.err.find("big"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace quellix::sdl

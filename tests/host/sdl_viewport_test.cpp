@@ -24,6 +24,22 @@ TEST(PictureRect, IsTheLargestCentred4By3Area) {
     EXPECT_EQ(picture_rect(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 
+TEST(IntegerPictureRect, EveryGamePixelIsTheSameWholeBlockAsNearTo4By3AsFits) {
+  const RectCase cases[] = {
+      {960, 720, {0, 60, 960, 600}},        // 3 x 3: 3 x 4 would need 800 rows
+      {1280, 960, {0, 80, 1280, 800}},      // 4 x 4: 4 x 5 needs 1000
+      {1280, 1024, {0, 12, 1280, 1000}},    // 4 x 5, as near to 4.8 as whole numbers go
+      {1600, 1200, {0, 0, 1600, 1200}},     // 5 x 6: exactly 4:3
+      {1920, 1080, {320, 40, 1280, 1000}},  // 6 x 7 and 5 x 6 are too tall
+      {3840, 2160, {480, 80, 2880, 2000}},  // 9 x 10: from 12 x 14 down, each too tall
+      {640, 480, {0, 40, 640, 400}},        // 2 x 2 (2.4 rounds down)
+      {330, 210, {5, 5, 320, 200}},        {320, 240, {0, 20, 320, 200}},
+      {300, 200, {16, 0, 267, 200}},  // too small for whole pixels: the 4:3 area
+  };
+  for (const RectCase& c : cases)
+    EXPECT_EQ(integer_picture_rect(c.width, c.height), c.expected) << c.width << "x" << c.height;
+}
+
 struct PointCase {
   int x;
   int y;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pause_sign.h"
+#include "present_spans.h"
+#include "window_manager.h"
 #include "window_icon.h"
 
 namespace quellix::sdl {
@@ -28,15 +31,29 @@ void choose_video_drivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-SDL_Window* create_window() {
-  return SDL_CreateWindow("Quellix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                          GameWindow::kDefaultWidth, GameWindow::kDefaultHeight, kWindowFlags);
+// The saved place, when some display still shows part of a window there; centred otherwise.
+SDL_Window* create_window(const WindowSettings& settings) {
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (settings.x && settings.y) {
+    const SDL_Rect wanted{*settings.x, *settings.y, settings.width, settings.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect bounds;
+      SDL_Rect common;
+      if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common)) {
+        x = wanted.x;
+        y = wanted.y;
+        break;
+      }
+    }
+  }
+  return SDL_CreateWindow("Quellix", x, y, settings.width, settings.height, kWindowFlags);
 }
 
 // Opens the window and makes sure it has a surface to draw on. The native window surface is
 // asked for first; where the video driver has none, SDL's own texture-backed surface stands in,
 // which means starting the video again with the hint reset.
-SDL_Window* open_with_surface(std::string& error) {
+SDL_Window* open_with_surface(const WindowSettings& settings, std::string& error) {
   choose_video_drivers();
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -44,7 +61,7 @@ SDL_Window* open_with_surface(std::string& error) {
       error = SDL_GetError();
       return nullptr;
     }
-    SDL_Window* window = create_window();
+    SDL_Window* window = create_window(settings);
     if (!window) {
       error = SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -61,10 +78,13 @@ SDL_Window* open_with_surface(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
-  SDL_Window* window = open_with_surface(error);
+std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std::string& error) {
+  SDL_Window* window = open_with_surface(settings, error);
   if (!window) return nullptr;
-  return std::unique_ptr<GameWindow>(new GameWindow(window));
+  std::unique_ptr<GameWindow> game_window(new GameWindow(window));
+  game_window->integer_scale_ = settings.integer_scale;
+  if (settings.fullscreen) game_window->toggle_fullscreen();
+  return game_window;
 }
 
 GameWindow::GameWindow(SDL_Window* window) : window_(window) {
@@ -75,6 +95,7 @@ GameWindow::GameWindow(SDL_Window* window) : window_(window) {
   // Keys go to the game as scan codes; no input method may hold them back for composing text.
   SDL_StopTextInput();
   read_refresh_rate();
+  remember_windowed_place();
 }
 
 GameWindow::~GameWindow() {
@@ -91,16 +112,74 @@ void GameWindow::read_refresh_rate() {
     refresh_hz_ = mode.refresh_rate;
 }
 
+void GameWindow::remember_windowed_place() {
+  if (fullscreen_) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  // A window manager puts a new window's frame where it was asked to, and the picture inside
+  // it below the title bar; the place to ask for next time is the frame's, or the window would
+  // creep down by a title bar every run.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  framed_x_ = windowed_.x - left;
+  framed_y_ = windowed_.y - top;
+}
+
 void GameWindow::toggle_fullscreen() {
-  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen_) {
+    remember_windowed_place();
+    by_hand_ = !has_window_manager(window_);
+    if (by_hand_) {
+      // Nobody would answer a request for fullscreen: the window covers its display itself.
+      SDL_Rect bounds;
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0)
+        return;
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    fullscreen_ = true;
+  } else {
+    fullscreen_ = false;
+    if (by_hand_) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+    }
+  }
   redraw_ = true;
 }
 
+void GameWindow::set_integer_scale(bool on) {
+  if (on == integer_scale_) return;
+  integer_scale_ = on;
+  redraw_ = true;
+}
+
+void GameWindow::show_pause_sign(bool on) {
+  if (on == sign_) return;
+  sign_ = on;
+  redraw_ = true;
+}
+
+void GameWindow::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
 void GameWindow::handle(const SDL_WindowEvent& event) {
   switch (event.event) {
+    case SDL_WINDOWEVENT_MOVED:
+      remember_windowed_place();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+      remember_windowed_place();
+      redraw_ = true;
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
@@ -116,15 +195,35 @@ void GameWindow::handle(const SDL_WindowEvent& event) {
   }
 }
 
+WindowSettings GameWindow::settings() const {
+  WindowSettings s;
+  s.x = framed_x_;
+  s.y = framed_y_;
+  s.width = windowed_.w;
+  s.height = windowed_.h;
+  s.fullscreen = fullscreen_;
+  s.integer_scale = integer_scale_;
+  return s;
+}
+
+Rect GameWindow::picture_in(int width, int height) const {
+  return integer_scale_ ? integer_picture_rect(width, height) : picture_rect(width, height);
+}
+
 Rect GameWindow::picture_in_window() const {
   int w = 0;
   int h = 0;
+  int pw = 0;
+  int ph = 0;
   SDL_GetWindowSize(window_, &w, &h);
-  return picture_rect(w, h);
+  SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+  if (pw <= 0 || ph <= 0 || (pw == w && ph == h)) return picture_in(w, h);
+  // The picture is placed in drawable pixels; the mouse speaks window units.
+  const Rect p = picture_in(pw, ph);
+  return {p.x * w / pw, p.y * h / ph, p.w * w / pw, p.h * h / ph};
 }
 
-void GameWindow::redraw_everything() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+void GameWindow::redraw_everything(SDL_Surface* surface) {
   if (staging_ && (staging_->w != surface->w || staging_->h != surface->h)) {
     SDL_FreeSurface(staging_);
     staging_ = nullptr;
@@ -134,63 +233,67 @@ void GameWindow::redraw_everything() {
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   if (staging_) SDL_FillRect(staging_, nullptr, 0);
-  shown_.clear();
 }
 
-void GameWindow::present(const pc::Frame& frame) {
+void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& changed) {
+  // The surface has the drawable's size at this moment, whatever the window was asked to be.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w <= 0 || surface->h <= 0) return;  // minimised, or being resized
-  const Rect dest = picture_rect(surface->w, surface->h);
+  if (!surface || surface->w <= 0 || surface->h <= 0) {
+    redraw_ = true;  // minimised, or being resized: what changed meanwhile is not on it
+    return;
+  }
+  const Rect dest = picture_in(surface->w, surface->h);
   const bool full = redraw_ || !scaler_.fits(frame.width, frame.height, dest) ||
                     (staging_ && (staging_->w != surface->w || staging_->h != surface->h));
   if (full) {
-    redraw_everything();
+    redraw_everything(surface);
     scaler_.configure(frame.width, frame.height, dest);
     redraw_ = false;
+  } else if (changed.empty()) {
+    return;
   }
-  const auto spans = update_changed_rows(shown_, frame.rgb, frame.width, frame.height);
-  if (spans.empty() && !full) return;
 
   SDL_Surface* target = staging_ ? staging_ : surface;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   auto* pixels = static_cast<std::uint32_t*>(target->pixels);
   const int pitch = target->pitch / 4;
-  rects_.clear();
-  for (const RowSpan& span : spans) {
+  drawn_.clear();
+  auto draw = [&](const RowSpan& span) {
     const Rect r =
         scaler_.draw(frame.rgb.data() + static_cast<std::ptrdiff_t>(span.row) * frame.width, span,
                      pixels, pitch);
-    if (r.w <= 0) continue;
-    // A changed row joins the rectangle of the row above it when they touch, so a moving
-    // picture goes out as a few bands rather than one rectangle per row.
-    if (!rects_.empty() && rects_.back().y + rects_.back().h == r.y) {
-      SDL_Rect& last = rects_.back();
-      const int left = std::min(last.x, r.x);
-      const int right = std::max(last.x + last.w, r.x + r.w);
-      last.x = left;
-      last.w = right - left;
-      last.h += r.h;
-    } else {
-      rects_.push_back({r.x, r.y, r.w, r.h});
-    }
+    if (r.w > 0 && r.h > 0) drawn_.push_back(r);
+  };
+  if (full) {
+    for (int row = 0; row < frame.height; ++row) draw({row, 0, frame.width});
+  } else {
+    for (const RowSpan& span : changed) draw(span);
+  }
+  if (sign_) {
+    // Whatever was drawn over the sign is drawn over again by it.
+    const Rect sign = pause_sign_rect(dest);
+    const bool hit = full || std::any_of(drawn_.begin(), drawn_.end(), [&](const Rect& r) {
+                       return r.x < sign.x + sign.w && sign.x < r.x + r.w &&
+                              r.y < sign.y + sign.h && sign.y < r.y + r.h;
+                     });
+    if (hit) drawn_.push_back(draw_pause_sign(pixels, pitch, dest));
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
+  if (full) {
+    if (staging_) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  rects_.clear();
+  for (const Rect& r : join_rects(drawn_)) rects_.push_back({r.x, r.y, r.w, r.h});
   if (staging_) {
-    if (full) {
-      SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-    } else {
-      for (SDL_Rect r : rects_) {
-        SDL_Rect to = r;
-        SDL_BlitSurface(staging_, &r, surface, &to);
-      }
+    for (SDL_Rect r : rects_) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(staging_, &r, surface, &to);
     }
   }
-  if (full) {
-    SDL_UpdateWindowSurface(window_);
-  } else {
-    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
-  }
+  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 }  // namespace quellix::sdl

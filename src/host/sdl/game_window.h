@@ -1,10 +1,11 @@
 // The desktop window and how the PC's display is put on it.
 //
-// The picture goes through the window surface, scaled by the program itself, and only the rows
-// that changed since the last present are written and sent. On a machine without a GPU this is
-// several times cheaper than SDL's renderer, which there draws through a software OpenGL with a
-// pool of threads and redraws the whole window every frame (docs/benchmark.md); with a GPU the
-// surface path still costs little, because a frame of this game changes a few hundred pixels.
+// The picture goes through the window surface, scaled by the program itself, and only the
+// parts that changed since the last present are written and sent. On a machine without a GPU
+// this is several times cheaper than SDL's renderer, which there draws through a software OpenGL
+// with a pool of threads and redraws the whole window every frame (docs/benchmark.md); with a
+// GPU the surface path still costs little, because a frame of this game changes a few hundred
+// pixels.
 #pragma once
 
 #include <SDL.h>
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "frame_diff.h"
 #include "machine.h"
 #include "scaler.h"
+#include "settings.h"
 #include "viewport.h"
 
 namespace quellix::sdl {
@@ -25,37 +28,57 @@ class GameWindow {
   static constexpr int kDefaultWidth = 960;
   static constexpr int kDefaultHeight = 720;
 
-  // Starts SDL's video and opens the window; nullptr and the reason in error when it cannot.
-  static std::unique_ptr<GameWindow> open(std::string& error);
+  // Starts SDL's video and opens the window as the settings say (size, place, fullscreen,
+  // integer scaling); nullptr and the reason in error when it cannot.
+  static std::unique_ptr<GameWindow> open(const WindowSettings& settings, std::string& error);
   ~GameWindow();
   GameWindow(const GameWindow&) = delete;
   GameWindow& operator=(const GameWindow&) = delete;
 
-  // Desktop fullscreen on, or back to the window.
+  // Fullscreen on the window's display, or back to the window as it was.
   void toggle_fullscreen();
-  // Resizes, exposures and display changes.
+  bool fullscreen() const { return fullscreen_; }
+  // Whole multiples of the game's pixels only (integer_picture_rect), or the largest 4:3 area.
+  void set_integer_scale(bool on);
+  bool integer_scale() const { return integer_scale_; }
+  // The "PAUSED" sign over the picture, or not.
+  void show_pause_sign(bool on);
+  void set_title(const std::string& title);
+  // Resizes, moves, exposures and display changes.
   void handle(const SDL_WindowEvent& event);
 
-  // Puts the frame on the window: only the rows that differ from the last one shown.
-  void present(const pc::Frame& frame);
+  // Puts the frame on the window. changed holds the parts of frame that differ from the frame
+  // last given (the window itself knows when it must draw everything anyway).
+  void present(const pc::Frame& frame, const std::vector<RowSpan>& changed);
 
   // The picture area in window coordinates, the units mouse events come in (on a HiDPI screen
   // these are not the drawable's pixels).
   Rect picture_in_window() const;
   // Presents a second worth making: the display's refresh rate.
   int refresh_hz() const { return refresh_hz_; }
+  // What to remember for the next run: the windowed size and place, even while fullscreen.
+  WindowSettings settings() const;
 
  private:
   explicit GameWindow(SDL_Window* window);
   void read_refresh_rate();
-  void redraw_everything();
+  void redraw_everything(SDL_Surface* surface);
+  Rect picture_in(int width, int height) const;
+  void remember_windowed_place();
 
   SDL_Window* window_;
   int refresh_hz_ = 60;
-  bool redraw_ = true;              // the window surface is new or lost its contents
+  bool redraw_ = true;  // the window surface is new, lost its contents, or missed a frame
+  bool integer_scale_ = false;
+  bool sign_ = false;
+  bool fullscreen_ = false;
+  bool by_hand_ = false;  // fullscreen made by covering the display (no window manager)
+  Rect windowed_{};       // size and place while not fullscreen
+  int framed_x_ = 0;      // the place of its frame, where the window manager draws one
+  int framed_y_ = 0;
   SDL_Surface* staging_ = nullptr;  // only when the window surface is not 32-bit XRGB
   Scaler scaler_;
-  std::vector<std::uint32_t> shown_;  // the frame on the window, as the PC rendered it
+  std::vector<Rect> drawn_;
   std::vector<SDL_Rect> rects_;
 };
 

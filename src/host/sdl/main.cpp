@@ -24,6 +24,7 @@
 #include "options.h"
 #include "peli.h"
 #include "sdl_host.h"
+#include "window_start.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +111,7 @@ int play(quellix::sdl::GameWindow& window) {
     if (status != 0) host.show_until_dismissed();
     quellix::pc::attach_host(nullptr);
   }
+  quellix::sdl::save_window_settings(window.settings());
   return status;
 }
 
@@ -123,7 +125,8 @@ int main(int argc, char** argv) {
   if (dir && !enter_folder(*dir)) return 1;
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
-  auto window = quellix::sdl::GameWindow::open(why);
+  auto window = quellix::sdl::GameWindow::open(
+      quellix::sdl::with_options(quellix::sdl::load_window_settings(), command_line.options), why);
   if (!window) {
     std::cerr << "quellix: cannot open a window (" << why
               << "); Quellix plays in a window on a graphical desktop, so start it from one\n";

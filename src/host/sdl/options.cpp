@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <ostream>
 
 namespace quellix::sdl {
@@ -21,21 +22,58 @@ constexpr const char* kControlsAndFiles = R"(Controls:
   Enter               title screen: start; menu: quit on "quit"; name entry: save
   Space               title screen: start; information screen: close
   Alt+Enter, F11      fullscreen on and off
+  F9                  integer scaling on and off
+  F12                 a screenshot into screenshots/ in the game folder
+  Pause               pause; Pause or a click goes on
 
 Files:
   $XDG_DATA_HOME/quellix/, by default ~/.local/share/quellix/
       the game folder, where SCORE.DAT keeps the hi-scores
   ../share/quellix/ from the program's folder (data/ beside it in a build)
       the game's pictures and its first SCORE.DAT
+  $XDG_CONFIG_HOME/quellix/window.ini, by default ~/.config/quellix/window.ini
+      the window's size, place, fullscreen and integer scaling
 )";
 
 // Every option of the desktop program, one line each.
 void add_options(CLI::App& app, Options& options) {
   app.add_option("--dir", options.dir, "play in DIR exactly as it is (its pictures and SCORE.DAT)")
       ->type_name("DIR");
+  app.add_flag("--fullscreen", options.fullscreen, "start fullscreen (F11 or Alt+Enter switches)");
+  app.add_option_function<std::string>(
+         "--window",
+         [&options](const std::string& text) {
+           options.window = parse_window_size(text);
+           if (!options.window)
+             throw CLI::ValidationError("--window",
+                                        "'" + text + "' is not WIDTHxHEIGHT, at least 320x240");
+         },
+         "start in a window of this size, e.g. 1280x960")
+      ->type_name("WIDTHxHEIGHT");
+  app.add_flag("--integer-scale", options.integer_scale,
+               "show every game pixel the same size, the largest whole multiple that fits (F9 "
+               "switches)");
 }
 
 }  // namespace
+
+std::optional<WindowSize> parse_window_size(std::string_view text) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string_view::npos) return std::nullopt;
+  auto number = [](std::string_view digits) -> std::optional<int> {
+    int value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+  };
+  const auto w = number(text.substr(0, x));
+  const auto h = number(text.substr(x + 1));
+  // Beyond any display there is; the bound keeps a slip of the finger from asking for gigabytes.
+  constexpr int kMax = 16384;
+  if (!w || !h || *w < 320 || *h < 240 || *w > kMax || *h > kMax) return std::nullopt;
+  return WindowSize{*w, *h};
+}
 
 CommandLine parse_command_line(int argc, const char* const* argv, std::ostream& out,
                                std::ostream& err) {

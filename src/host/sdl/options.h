@@ -6,12 +6,27 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quellix::sdl {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+
+// "1280x960": at least 320 x 240, the smallest window the program allows; nullopt otherwise.
+std::optional<WindowSize> parse_window_size(std::string_view text);
 
 struct Options {
   // Play in this folder exactly as it is, instead of the player's own game folder.
   std::optional<std::filesystem::path> dir;
+  // Fullscreen from the start; a window of this size; whole multiples of the pixels only. What
+  // is not asked for comes from the window's settings of the last run.
+  bool fullscreen = false;
+  std::optional<WindowSize> window;
+  bool integer_scale = false;
 };
 
 struct CommandLine {

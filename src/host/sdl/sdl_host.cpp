@@ -1,9 +1,14 @@
 #include "sdl_host.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
 #include <thread>
 
+#include "screenshot.h"
 #include "viewport.h"
+#include "window_keys.h"
 
 namespace quellix::sdl {
 
@@ -12,8 +17,13 @@ namespace {
 // The game enters the PC thousands of times a second in some loops; asking the window system
 // for events once a millisecond is as responsive and costs far less.
 constexpr std::uint64_t kPumpIntervalUs = 1000;
-// What idle() gives away: short enough that the loop that called it reacts at once.
-constexpr std::uint64_t kIdleUs = 1000;
+// How long a note stays in the title bar.
+constexpr std::uint64_t kTitleNoteUs = 4000000;
+// A paused game waits for the player; it looks up this often to let a title note expire.
+constexpr int kPausedWakeMs = 250;
+constexpr const char* kTitle = "Quellix";
+constexpr const char* kScreenshotFolder = "screenshots";
+constexpr int kGraphicsMode = 19;
 
 std::uint16_t button_bit(Uint8 button) {
   switch (button) {
@@ -50,9 +60,11 @@ std::uint64_t SdlHost::now_us() { return (paused_ ? paused_at_us_ : real_us()) -
 
 void SdlHost::poll() {
   pump();
+  if (paused_) hold_while_paused();
   keyboard_.send_due(now_us());
   send_mouse();
   present_if_due();
+  expire_title_note();
 }
 
 void SdlHost::wait_until(std::uint64_t until_us) {
@@ -60,16 +72,21 @@ void SdlHost::wait_until(std::uint64_t until_us) {
     poll();
     const std::uint64_t now = now_us();
     if (now >= until_us) return;
-    // While paused the machine's time does not move, so only the next present can end a sleep.
-    const std::uint64_t real = real_us();
-    const std::uint64_t due = paused_ ? next_present_us_ : real + (until_us - now);
-    sleep_until_real(std::min(due, next_present_us_));
+    sleep_until_real(std::min(real_us() + (until_us - now), next_present_us_));
   }
 }
 
 void SdlHost::idle() {
   poll();
-  sleep_until_real(std::min(real_us() + kIdleUs, next_present_us_));
+  // The loops that call this wait for the player: nothing on the screen changes until some
+  // input comes, or a held-back key release or the game's own clock makes it change, and the
+  // next present shows all of those. So sleep until whichever comes first.
+  const std::uint64_t real = real_us();
+  if (next_present_us_ <= real) return;
+  const auto ms = static_cast<int>((next_present_us_ - real) / 1000);
+  if (ms == 0) return sleep_until_real(next_present_us_);
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, ms)) handle(event);
 }
 
 void SdlHost::sleep_until_real(std::uint64_t real_deadline_us) {
@@ -93,8 +110,11 @@ void SdlHost::handle(const SDL_Event& event) {
       throw pc::ProgramEnd{0};
     case SDL_WINDOWEVENT:
       window_.handle(event.window);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focus_lost();
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focus_gained();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) set_pause(paused_ | kPausedByFocus);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        set_pause(paused_ & ~kPausedByFocus);
+        mouse_from_window();
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -104,17 +124,9 @@ void SdlHost::handle(const SDL_Event& event) {
       update_mouse(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      update_mouse(event.button.x, event.button.y);
-      const std::uint16_t bit = button_bit(event.button.button);
-      if (!bit) break;
-      if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons_.press(bit, now_us());
-      } else {
-        buttons_.release(bit, now_us());
-      }
+    case SDL_MOUSEBUTTONUP:
+      handle_button(event.button);
       break;
-    }
     default:
       break;
   }
@@ -124,12 +136,54 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& event) {
   const SDL_Scancode sc = event.keysym.scancode;
   if (event.type == SDL_KEYUP) {
     keyboard_.release(sc, now_us());
+  } else if (!event.repeat && window_key_down(event)) {
+    return;
+  } else if (paused_) {
+    return;  // the game is not running: a key pressed meanwhile is not its
   } else if (event.repeat) {
     keyboard_.repeat(sc);
-  } else if (toggles_fullscreen(event)) {
-    window_.toggle_fullscreen();
   } else {
     keyboard_.press(sc, pc_key(event.keysym.sym, sc), now_us());
+  }
+}
+
+bool SdlHost::window_key_down(const SDL_KeyboardEvent& event) {
+  switch (window_key(event.keysym.scancode, event.keysym.mod)) {
+    case WindowKey::kNone:
+      return false;
+    case WindowKey::kFullscreen:
+      window_.toggle_fullscreen();
+      break;
+    case WindowKey::kScreenshot:
+      take_screenshot();
+      break;
+    case WindowKey::kPause:
+      set_pause(paused_ ^ kPausedByKey);
+      break;
+    case WindowKey::kIntegerScale:
+      window_.set_integer_scale(!window_.integer_scale());
+      mouse_from_window();
+      break;
+  }
+  return true;
+}
+
+void SdlHost::handle_button(const SDL_MouseButtonEvent& event) {
+  update_mouse(event.x, event.y);
+  const std::uint16_t bit = button_bit(event.button);
+  if (!bit) return;
+  if (event.type == SDL_MOUSEBUTTONDOWN) {
+    if (paused_ & kPausedByKey) {
+      // A click goes on with the game; it is not a click in the game.
+      swallowed_ |= bit;
+      set_pause(paused_ & ~kPausedByKey);
+    } else if (!paused_) {
+      buttons_.press(bit, now_us());
+    }
+  } else if (swallowed_ & bit) {
+    swallowed_ &= static_cast<std::uint16_t>(~bit);
+  } else {
+    buttons_.release(bit, now_us());
   }
 }
 
@@ -139,28 +193,72 @@ void SdlHost::update_mouse(int x, int y) {
   mouse_y_ = p.y;
 }
 
-void SdlHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }
-
-void SdlHost::focus_lost() {
-  // Whatever was held when the player looked away must not stay down in the game.
-  keyboard_.release_all();
-  buttons_.clear();
-  send_mouse();
-  if (!paused_) {
-    paused_ = true;
-    paused_at_us_ = real_us();
-  }
-}
-
-void SdlHost::focus_gained() {
-  if (paused_) {
-    paused_total_us_ += real_us() - paused_at_us_;
-    paused_ = false;
-  }
+void SdlHost::mouse_from_window() {
   int x = 0;
   int y = 0;
   SDL_GetMouseState(&x, &y);
   update_mouse(x, y);
+}
+
+void SdlHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }
+
+void SdlHost::set_pause(unsigned reasons) {
+  if (reasons && !paused_) {
+    paused_at_us_ = real_us();
+    // Whatever was held when the game stopped must not stay down in it.
+    keyboard_.release_all();
+    buttons_.clear();
+    send_mouse();
+  } else if (!reasons && paused_) {
+    paused_total_us_ += real_us() - paused_at_us_;
+  }
+  paused_ = reasons;
+  window_.show_pause_sign(paused_ != 0);
+}
+
+void SdlHost::hold_while_paused() {
+  // The game does not run at all while paused: no frame advances, no input reaches it. The
+  // window still answers: the sign, exposures, fullscreen, screenshots, closing.
+  while (paused_) {
+    present();
+    expire_title_note();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kPausedWakeMs)) {
+      handle(event);
+      while (paused_ && SDL_PollEvent(&event)) handle(event);
+    }
+  }
+  present();
+}
+
+void SdlHost::take_screenshot() {
+  // The machine's own screen, as the game drew it: the pause sign is the window's, not the
+  // game's, and is not in it.
+  pc::Frame shot;
+  pc::render(shot);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string error;
+  const auto path = save_screenshot(shot, kScreenshotFolder, local, error);
+  if (path) {
+    std::error_code ec;
+    const auto shown = std::filesystem::absolute(*path, ec);
+    note_in_title(std::string(kTitle) + " - screenshot saved to " + (ec ? *path : shown).string());
+  } else {
+    note_in_title(std::string(kTitle) + " - no screenshot: " + error);
+  }
+}
+
+void SdlHost::note_in_title(const std::string& note) {
+  window_.set_title(note);
+  title_note_until_us_ = real_us() + kTitleNoteUs;
+}
+
+void SdlHost::expire_title_note() {
+  if (title_note_until_us_ == 0 || real_us() < title_note_until_us_) return;
+  title_note_until_us_ = 0;
+  window_.set_title(kTitle);
 }
 
 void SdlHost::present_if_due() {
@@ -173,8 +271,13 @@ void SdlHost::present_if_due() {
 }
 
 void SdlHost::present() {
-  pc::render(frame_);
-  window_.present(frame_);
+  // Mode 19 is followed byte by byte; the text screen is rendered whole and compared.
+  if (pc::video_mode() == kGraphicsMode) {
+    window_.present(frame_, display_.update_graphics(pc::graphics_screen(), pc::dac(), frame_));
+  } else {
+    pc::render(frame_);
+    window_.present(frame_, display_.update_rendered(frame_));
+  }
 }
 
 void SdlHost::show_until_dismissed() {

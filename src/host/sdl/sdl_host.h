@@ -11,6 +11,7 @@
 #include "keyboard.h"
 #include "machine.h"
 #include "mouse_buttons.h"
+#include "present_spans.h"
 
 namespace quellix::sdl {
 
@@ -18,14 +19,16 @@ class SdlHost : public pc::Host {
  public:
   explicit SdlHost(GameWindow& window);
 
-  // Real time since the host started, less the time the window spent without focus: a game
-  // that is not looked at stands still, its waits and its clock with it.
+  // Real time since the host started, less the time the game spent paused: a game that is not
+  // looked at stands still, its waits and its clock with it.
   std::uint64_t now_us() override;
-  // Delivers pending input; presents when a refresh is due. Closing the window ends the program
-  // here (ProgramEnd{0}).
+  // Delivers pending input; presents when a refresh is due. While the game is paused nothing
+  // returns from here until it goes on. Closing the window ends the program here
+  // (ProgramEnd{0}).
   void poll() override;
   // Sleeps in between, but never past the deadline nor past the next present.
   void wait_until(std::uint64_t until_us) override;
+  // Sleeps until the next input or the next present, whichever comes first.
   void idle() override;
 
   // After a fatal end: keeps the PC's text screen, with the game's last words, on the window
@@ -35,15 +38,25 @@ class SdlHost : public pc::Host {
 
  private:
   using Clock = std::chrono::steady_clock;
+  // Why the game stands still: the player pressed Pause, or the window lost the focus.
+  static constexpr unsigned kPausedByKey = 1;
+  static constexpr unsigned kPausedByFocus = 2;
 
   std::uint64_t real_us() const;
   void pump();
   void handle(const SDL_Event& event);
   void handle_key(const SDL_KeyboardEvent& event);
+  // Keys of the window's own (window_keys.h); false when the key is the game's.
+  bool window_key_down(const SDL_KeyboardEvent& event);
+  void handle_button(const SDL_MouseButtonEvent& event);
   void update_mouse(int x, int y);
+  void mouse_from_window();
   void send_mouse();
-  void focus_lost();
-  void focus_gained();
+  void set_pause(unsigned reasons);
+  void hold_while_paused();
+  void take_screenshot();
+  void note_in_title(const std::string& note);
+  void expire_title_note();
   void present_if_due();
   void present();
   void sleep_until_real(std::uint64_t real_deadline_us);
@@ -51,15 +64,19 @@ class SdlHost : public pc::Host {
   GameWindow& window_;
   Clock::time_point start_ = Clock::now();
   std::uint64_t paused_total_us_ = 0;
-  bool paused_ = false;
+  unsigned paused_ = 0;             // kPausedBy... bits
   std::uint64_t paused_at_us_ = 0;  // real time the pause began
   std::uint64_t last_pump_us_ = 0;
-  std::uint64_t next_present_us_ = 0;  // real time
+  std::uint64_t next_present_us_ = 0;      // real time
+  std::uint64_t title_note_until_us_ = 0;  // real time; 0: the title is the plain one
 
   Keyboard keyboard_;
   MouseButtons buttons_;
+  std::uint16_t swallowed_ =
+      0;             // buttons whose press ended a pause: their release is not the game's
   int mouse_x_ = 0;  // driver coordinates
   int mouse_y_ = 0;
+  DisplayTracker display_;
   pc::Frame frame_;
 };
 

@@ -22,6 +22,21 @@ Rect picture_rect(int width, int height) {
   return r;
 }
 
+Rect integer_picture_rect(int width, int height) {
+  for (int n = width / 320; n >= 1; --n) {
+    const int tenths = 12 * n;  // 1.2 n, in tenths
+    const int nearest = (tenths + 5) / 10;
+    const int other = nearest * 10 > tenths ? tenths / 10 : (tenths + 9) / 10;
+    for (const int m : {nearest, other}) {
+      if (m < n || 200 * m > height) continue;
+      const int w = 320 * n;
+      const int h = 200 * m;
+      return {(width - w) / 2, (height - h) / 2, w, h};
+    }
+  }
+  return picture_rect(width, height);
+}
+
 namespace {
 
 int scale(int offset, int span, int range) {

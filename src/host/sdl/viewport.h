@@ -15,6 +15,13 @@ struct Rect {
 // so the picture is the largest 4:3 area centred in the window; the rest are black bars.
 Rect picture_rect(int width, int height);
 
+// For players who want every pixel the same size: the largest picture in which each of the
+// 320 x 200 game pixels is a block of n x m window pixels, n and m whole numbers, centred. The
+// 4:3 shape asks for m = 1.2 n; m is that rounded to the nearest whole number, or, when that
+// does not fit, rounded the other way, but never below n (square pixels, the 16:10 shape, are
+// as flat as the picture gets). A window too small for 320 x 200 shows picture_rect.
+Rect integer_picture_rect(int width, int height);
+
 // Mouse driver coordinates: x 0..639, y 0..199 over the whole picture.
 struct DriverPoint {
   int x = 0;

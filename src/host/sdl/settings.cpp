@@ -1,0 +1,130 @@
+#include "settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+
+namespace quellix::sdl {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Window sizes the program accepts from the file: the smallest it allows, up to what no display
+// has. Positions may be negative (a display left of the first one).
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 240;
+constexpr int kMaxSize = 16384;
+constexpr int kMaxOffset = 65535;
+
+std::optional<int> to_int(std::string_view text) {
+  int value = 0;
+  const auto* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::optional<bool> to_bool(std::string_view text) {
+  if (text == "yes") return true;
+  if (text == "no") return false;
+  return std::nullopt;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+void apply(WindowSettings& s, std::string_view name, std::string_view value) {
+  if (name == "fullscreen" || name == "integer-scale") {
+    if (const auto b = to_bool(value)) (name == "fullscreen" ? s.fullscreen : s.integer_scale) = *b;
+    return;
+  }
+  const auto n = to_int(value);
+  if (!n) return;
+  if (name == "x" && *n >= -kMaxOffset && *n <= kMaxOffset) s.x = *n;
+  if (name == "y" && *n >= -kMaxOffset && *n <= kMaxOffset) s.y = *n;
+  if (name == "width" && *n >= kMinWidth && *n <= kMaxSize) s.width = *n;
+  if (name == "height" && *n >= kMinHeight && *n <= kMaxSize) s.height = *n;
+}
+
+}  // namespace
+
+std::optional<fs::path> settings_path(const char* xdg_config_home, const char* home) {
+  fs::path base;
+  if (xdg_config_home && fs::path(xdg_config_home).is_absolute()) {
+    base = xdg_config_home;
+  } else if (home && *home) {
+    base = fs::path(home) / ".config";
+  } else {
+    return std::nullopt;
+  }
+  return base / "quellix" / "window.ini";
+}
+
+WindowSettings parse_settings(std::string_view text) {
+  WindowSettings s;
+  while (!text.empty()) {
+    const auto eol = text.find('\n');
+    const std::string_view line = trim(text.substr(0, eol));
+    text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    apply(s, trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+  }
+  // A place means both coordinates.
+  if (!s.x || !s.y) s.x = s.y = std::nullopt;
+  return s;
+}
+
+std::string format_settings(const WindowSettings& s) {
+  std::ostringstream out;
+  out << "# The Quellix window as it was last left; rewritten whenever the game ends.\n";
+  if (s.x && s.y) out << "x=" << *s.x << "\ny=" << *s.y << '\n';
+  out << "width=" << s.width << "\nheight=" << s.height << '\n'
+      << "fullscreen=" << (s.fullscreen ? "yes" : "no") << '\n'
+      << "integer-scale=" << (s.integer_scale ? "yes" : "no") << '\n';
+  return out.str();
+}
+
+WindowSettings load_settings(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return parse_settings(text);
+}
+
+bool save_settings(const fs::path& path, const WindowSettings& settings, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (ec) {
+    error = "cannot make " + path.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  fs::path temp = path;
+  temp += ".new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << format_settings(settings);
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temp.string();
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    error = "cannot replace " + path.string() + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quellix::sdl

@@ -1,0 +1,21 @@
+#include "window_keys.h"
+
+#include "keymap.h"
+
+namespace quellix::sdl {
+
+WindowKey window_key(SDL_Scancode scancode, Uint16 modifiers) {
+  if (toggles_fullscreen(scancode, modifiers)) return WindowKey::kFullscreen;
+  switch (scancode) {
+    case SDL_SCANCODE_F12:
+      return WindowKey::kScreenshot;
+    case SDL_SCANCODE_PAUSE:
+      return WindowKey::kPause;
+    case SDL_SCANCODE_F9:
+      return WindowKey::kIntegerScale;
+    default:
+      return WindowKey::kNone;
+  }
+}
+
+}  // namespace quellix::sdl

@@ -1,0 +1,40 @@
+#include "window_start.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace quellix::sdl {
+
+WindowSettings with_options(WindowSettings saved, const Options& options) {
+  if (options.window) {
+    saved.width = options.window->width;
+    saved.height = options.window->height;
+    saved.fullscreen = false;
+  }
+  if (options.fullscreen) saved.fullscreen = true;
+  if (options.integer_scale) saved.integer_scale = true;
+  return saved;
+}
+
+namespace {
+
+std::optional<std::filesystem::path> this_users_settings() {
+  return settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+}  // namespace
+
+WindowSettings load_window_settings() {
+  const auto path = this_users_settings();
+  return path ? load_settings(*path) : WindowSettings{};
+}
+
+void save_window_settings(const WindowSettings& settings) {
+  const auto path = this_users_settings();
+  if (!path) return;
+  std::string error;
+  if (!save_settings(*path, settings, error))
+    std::cerr << "quellix: the window's settings are not kept: " << error << '\n';
+}
+
+}  // namespace quellix::sdl

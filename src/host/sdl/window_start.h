@@ -1,0 +1,20 @@
+// How the window opens: as it was left last time, then as the command line asks.
+#pragma once
+
+#include "options.h"
+#include "settings.h"
+
+namespace quellix::sdl {
+
+// The saved settings with the command line's choices laid over them: --window gives the size
+// and a window rather than fullscreen (unless --fullscreen is given too), --fullscreen and
+// --integer-scale switch those on.
+WindowSettings with_options(WindowSettings saved, const Options& options);
+
+// The settings file of this user (settings_path of the environment), read; the defaults when
+// there is none.
+WindowSettings load_window_settings();
+// Writes them back for the next run; a failure is told on the terminal and is no more.
+void save_window_settings(const WindowSettings& settings);
+
+}  // namespace quellix::sdl

@@ -1,0 +1,344 @@
+// The desktop program in a real window, on a virtual X server with no window manager (a bare X
+// session, as in a kiosk), driven with xdotool and looked at through the X server's own picture
+// of its screen.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pause_sign.h"
+#include "run_headless.h"
+#include "screenshot.h"
+#include "viewport.h"
+#include "x_screen.h"
+
+namespace quellix::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using quellix::testing::TempDir;
+
+const fs::path kProgram = QUELLIX_DESKTOP;
+const fs::path kDataDir = QUELLIX_DATA_DIR;
+constexpr int kScreenW = 1280;
+constexpr int kScreenH = 1024;
+
+bool on_path(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  std::size_t at = 0;
+  while (at <= dirs.size()) {
+    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+    if (fs::exists(fs::path(dirs.substr(at, end - at)) / name)) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    // Quiet: the server's notes and the game's start-up lines are not the test's output.
+    const int quiet = open("/dev/null", O_RDWR);
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    for (int fd = 3; fd < 256; ++fd)
+      if (fd != keep_fd) close(fd);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+}
+
+// Waits until ready() holds, looking every 50 ms; false when it never did within the time.
+bool eventually(const std::function<bool()>& ready, int ms = 5000) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return ready();
+}
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+using Picture = quellix::testing::XPicture;
+
+Picture read_png(const fs::path& path) {
+  Picture p;
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return p;
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  p.rgb.resize(bytes.size() / 3);
+  for (std::size_t i = 0; i < p.rgb.size(); ++i)
+    p.rgb[i] =
+        static_cast<std::uint32_t>(bytes[i * 3] << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2]);
+  return p;
+}
+
+struct WindowPlace {
+  bool found = false;
+  Rect rect;  // on the screen
+  std::string title;
+};
+
+class DesktopOnBareX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("Xvfb") || !on_path("xdotool"))
+      GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh installs them)";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
+        {}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
+    x_ = std::make_unique<quellix::testing::XScreen>();
+    ASSERT_TRUE(x_->open());
+    quellix::testing::copy_game_data(kDataDir, game_.path());
+  }
+
+  void TearDown() override {
+    stop(game_pid_);
+    x_.reset();
+    stop(xvfb_);
+  }
+
+  void start(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> args = {kProgram.string(), "--dir", game_.path().string()};
+    args.insert(args.end(), options.begin(), options.end());
+    game_pid_ = spawn(args, game_.path());
+    ASSERT_TRUE(eventually([&] { return window().found; })) << "no window";
+    // Keys go to the window under the pointer: there is no window manager to give it focus.
+    const WindowPlace w = window();
+    xdotool("mousemove " + std::to_string(w.rect.x + w.rect.w / 2) + " " +
+            std::to_string(w.rect.y + w.rect.h / 2));
+    pause_ms(700);
+  }
+
+  void quit() { stop(game_pid_); }
+
+  static void xdotool(const std::string& args) {
+    ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
+  }
+
+  // The program's top-level window: its place on the screen and its title.
+  WindowPlace window() {
+    const auto w = x_->window("Quellix");
+    return {w.found, {w.x, w.y, w.width, w.height}, w.title};
+  }
+
+  Picture screen() { return x_->picture(); }
+
+  std::vector<fs::path> screenshots() {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(game_.path() / "screenshots", ec))
+      files.push_back(e.path());
+    return files;
+  }
+
+  TempDir home_;
+  TempDir game_;
+  pid_t xvfb_ = -1;
+  pid_t game_pid_ = -1;
+  std::unique_ptr<quellix::testing::XScreen> x_;
+};
+
+bool inside(const Rect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+int count_colour(const Picture& p, const Rect& area, std::uint32_t colour) {
+  int n = 0;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) n += p.at(x, y) == colour;
+  return n;
+}
+
+// Every game pixel's cell in the picture area of the screen shows what the screenshot shows
+// there (sampled at the cell's middle), but for the cells under the pause sign.
+void expect_screen_shows(const Picture& screen, const Rect& picture, const Picture& shot,
+                         const Rect& sign) {
+  int compared = 0;
+  for (int sy = 0; sy < 200; ++sy) {
+    for (int sx = 0; sx < 320; ++sx) {
+      const int x = picture.x + (2 * sx + 1) * picture.w / 640;
+      const int y = picture.y + (2 * sy + 1) * picture.h / 400;
+      if (inside(sign, x, y)) continue;
+      const int px = (2 * sx + 1) * shot.width / 640;
+      const int py = (2 * sy + 1) * shot.height / 400;
+      ASSERT_EQ(screen.at(x, y), shot.at(px, py)) << "game pixel " << sx << "," << sy;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 320 * 200 / 2);
+}
+
+TEST_F(DesktopOnBareX, PauseStopsTheGameUnderASignAndTheScreenshotKeyWritesTheScreen) {
+  start();
+  WindowPlace w = window();
+  ASSERT_EQ(w.rect, (Rect{160, 152, 960, 720}));
+  xdotool("click 1");  // past the title: the balls move, the stars drift, the clock runs
+  pause_ms(1000);
+  const Picture playing = screen();
+  pause_ms(300);
+  ASSERT_NE(screen().rgb, playing.rgb) << "the game is not running";
+
+  xdotool("key Pause");
+  pause_ms(400);
+  const Picture paused = screen();
+  pause_ms(1200);
+  EXPECT_EQ(screen().rgb, paused.rgb) << "a frame advanced while paused";
+  const Rect sign = pause_sign_rect(w.rect);
+  EXPECT_GT(count_colour(paused, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
+  EXPECT_EQ(count_colour(paused, w.rect, kPauseSignLetters),
+            count_colour(paused, sign, kPauseSignLetters))
+      << "sign colour outside the sign";
+
+  xdotool("key F12");
+  ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
+  const fs::path file = screenshots().front();
+  ASSERT_TRUE(eventually([&] { return read_png(file).width == kScreenshotWidth; }));
+  const Picture shot = read_png(file);
+  EXPECT_EQ(shot.height, kScreenshotHeight);
+  expect_screen_shows(paused, w.rect, shot, sign);
+  // The sign is the window's: the game's screen under it has none of it.
+  EXPECT_EQ(count_colour(shot, {0, 0, shot.width, shot.height}, kPauseSignLetters), 0);
+  ASSERT_TRUE(eventually([&] { return window().title.find(file.string()) != std::string::npos; }))
+      << window().title;
+
+  xdotool("click 1");  // goes on with the game
+  pause_ms(500);
+  const Picture resumed = screen();
+  EXPECT_NE(resumed.rgb, paused.rgb) << "still standing still";
+  EXPECT_EQ(count_colour(resumed, sign, kPauseSignLetters), 0) << "the sign stayed";
+}
+
+TEST_F(DesktopOnBareX, TheSameSignShowsWhileTheWindowHasNoFocus) {
+  start();
+  const Rect w = window().rect;
+  const Rect sign = pause_sign_rect(w);
+  xdotool("click 1");
+  pause_ms(800);
+  ASSERT_TRUE(x_->focus_elsewhere());
+  pause_ms(500);
+  const Picture away = screen();
+  EXPECT_GT(count_colour(away, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
+  pause_ms(800);
+  EXPECT_EQ(screen().rgb, away.rgb) << "a frame advanced without the focus";
+
+  ASSERT_TRUE(x_->focus_window("Quellix"));
+  pause_ms(500);
+  const Picture back = screen();
+  EXPECT_EQ(count_colour(back, sign, kPauseSignLetters), 0) << "the sign stayed";
+  pause_ms(300);
+  EXPECT_NE(screen().rgb, back.rgb) << "the game did not go on";
+}
+
+TEST_F(DesktopOnBareX, FullscreenWithoutAWindowManagerShowsTheWholePictureAndComesBack) {
+  start();
+  xdotool("key Pause");  // the title's stars stand still, so pictures can be compared
+  pause_ms(300);
+  xdotool("key F12");
+  ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
+  ASSERT_TRUE(eventually([&] { return read_png(screenshots().front()).width > 0; }));
+  const Picture shot = read_png(screenshots().front());
+
+  for (int round = 0; round < 2; ++round) {
+    xdotool("key F11");
+    ASSERT_TRUE(eventually([&] {
+      return window().rect == Rect{0, 0, kScreenW, kScreenH};
+    })) << "round "
+        << round << ": the window does not cover the screen";
+    pause_ms(500);
+    const Picture full = screen();
+    const Rect picture = picture_rect(kScreenW, kScreenH);
+    ASSERT_EQ(picture, (Rect{0, 32, 1280, 960}));
+    const Rect sign = pause_sign_rect(picture);
+    for (int y = 0; y < kScreenH; ++y) {
+      for (int x = 0; x < kScreenW; ++x) {
+        if (inside(sign, x, y)) continue;
+        // The picture at 1280 x 960 is the screenshot itself, pixel for pixel; the bars black.
+        const std::uint32_t expected = inside(picture, x, y) ? shot.at(x, y - picture.y) : 0;
+        ASSERT_EQ(full.at(x, y), expected) << "round " << round << " at " << x << "," << y;
+      }
+    }
+
+    xdotool("key F11");
+    ASSERT_TRUE(eventually([&] {
+      return window().rect == Rect{160, 152, 960, 720};
+    })) << "round "
+        << round << ": the window did not come back";
+    pause_ms(500);
+    const Rect back = window().rect;
+    expect_screen_shows(screen(), back, shot, pause_sign_rect(back));
+  }
+}
+
+TEST_F(DesktopOnBareX, TheWindowComesBackAsItWasLeft) {
+  start({"--window", "800x600"});
+  EXPECT_EQ(window().rect, (Rect{240, 212, 800, 600}));
+  quit();
+  const fs::path settings = home_.path() / "config" / "quellix" / "window.ini";
+  EXPECT_NE(quellix::testing::read_file(settings).find("width=800\nheight=600"), std::string::npos)
+      << quellix::testing::read_file(settings);
+
+  start();
+  EXPECT_EQ(window().rect, (Rect{240, 212, 800, 600}));
+  xdotool("key F11");
+  ASSERT_TRUE(eventually([&] { return window().rect == Rect{0, 0, kScreenW, kScreenH}; }));
+  quit();
+
+  start();
+  EXPECT_TRUE(eventually([&] {
+    return window().rect == Rect{0, 0, kScreenW, kScreenH};
+  })) << "not fullscreen again";
+  xdotool("key F11");
+  EXPECT_TRUE(eventually([&] {
+    return window().rect == Rect{240, 212, 800, 600};
+  })) << "the window's own size is lost";
+}
+
+}  // namespace
+}  // namespace quellix::sdl

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "settings.h"
+#include "window_start.h"
+
+namespace quellix::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathCase {
+  const char* xdg;
+  const char* home;
+  std::optional<fs::path> expected;
+};
+
+TEST(SettingsPath, FollowsTheConfigHomeAndFallsBackOnDotConfig) {
+  const std::vector<PathCase> cases = {
+      {"/cfg", "/home/p", fs::path("/cfg/quellix/window.ini")},
+      {nullptr, "/home/p", fs::path("/home/p/.config/quellix/window.ini")},
+      {"", "/home/p", fs::path("/home/p/.config/quellix/window.ini")},  // empty is unset
+      {"relative/dir", "/home/p", fs::path("/home/p/.config/quellix/window.ini")},
+      {"/cfg", nullptr, fs::path("/cfg/quellix/window.ini")},
+      {nullptr, nullptr, std::nullopt},
+      {"", "", std::nullopt},
+  };
+  for (const PathCase& c : cases)
+    EXPECT_EQ(settings_path(c.xdg, c.home), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+}
+
+TEST(Settings, WhatIsWrittenIsReadBack) {
+  for (const WindowSettings& s :
+       {WindowSettings{}, WindowSettings{-1200, 30, 1600, 1200, true, true},
+        WindowSettings{std::nullopt, std::nullopt, 320, 240, false, true}}) {
+    EXPECT_EQ(parse_settings(format_settings(s)), s) << format_settings(s);
+  }
+}
+
+struct ParseCase {
+  const char* text;
+  WindowSettings expected;
+};
+
+TEST(Settings, AnythingUnknownOrOutOfRangeLeavesTheDefault) {
+  const WindowSettings d;
+  const std::vector<ParseCase> cases = {
+      {"", d},
+      {"width=1280\r\nheight=960\r\n", {std::nullopt, std::nullopt, 1280, 960, false, false}},
+      {"  width = 1000 \n# width=2000\n", {std::nullopt, std::nullopt, 1000, 720, false, false}},
+      {"width=100\nheight=99999\n", d},            // below the smallest window, beyond any display
+      {"width=12ab\nheight=\nfullscreen=1\n", d},  // not numbers, not yes/no
+      {"x=10\n", d},                               // a place needs both coordinates
+      {"x=10\ny=20\n", {10, 20, 960, 720, false, false}},
+      {"colour=blue\n=5\nwidth\ninteger-scale=yes\n",
+       {std::nullopt, std::nullopt, 960, 720, false, true}},
+      {"x=99999999999\ny=0\n", d},
+  };
+  for (const ParseCase& c : cases) EXPECT_EQ(parse_settings(c.text), c.expected) << c.text;
+}
+
+TEST(Settings, SavedIntoAFolderItMakesAndLoadedBack) {
+  const fs::path base = fs::path(testing::TempDir()) / "quellix_settings_test";
+  fs::remove_all(base);
+  const fs::path file = base / "quellix" / "window.ini";
+  EXPECT_EQ(load_settings(file), WindowSettings{}) << "no file yet";
+  const WindowSettings s{40, 50, 1280, 960, true, false};
+  std::string error;
+  ASSERT_TRUE(save_settings(file, s, error)) << error;
+  EXPECT_EQ(load_settings(file), s);
+  EXPECT_FALSE(fs::exists(file.string() + ".new"));
+  fs::remove_all(base);
+}
+
+TEST(Settings, AFileInTheWayOfTheFolderIsAFailureNotACrash) {
+  const fs::path base = fs::path(testing::TempDir()) / "quellix_settings_blocked";
+  fs::remove_all(base);
+  fs::create_directories(base);
+  { std::ofstream(base / "quellix") << "not a folder"; }
+  std::string error;
+  EXPECT_FALSE(save_settings(base / "quellix" / "window.ini", WindowSettings{}, error));
+  EXPECT_FALSE(error.empty());
+  fs::remove_all(base);
+}
+
+TEST(WindowStart, TheCommandLineIsLaidOverWhatWasSaved) {
+  const WindowSettings saved{10, 20, 1280, 960, true, false};
+  Options none;
+  EXPECT_EQ(with_options(saved, none), saved);
+
+  Options window;
+  window.window = WindowSize{800, 600};
+  EXPECT_EQ(with_options(saved, window), (WindowSettings{10, 20, 800, 600, false, false}));
+
+  Options both = window;
+  both.fullscreen = true;
+  both.integer_scale = true;
+  EXPECT_EQ(with_options(saved, both), (WindowSettings{10, 20, 800, 600, true, true}));
+}
+
+}  // namespace
+}  // namespace quellix::sdl
