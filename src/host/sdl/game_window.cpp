@@ -5,8 +5,8 @@
 
 #include "pause_sign.h"
 #include "present_spans.h"
-#include "window_manager.h"
 #include "window_icon.h"
+#include "window_manager.h"
 
 namespace quellix::sdl {
 
