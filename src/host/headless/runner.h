@@ -65,6 +65,8 @@ struct RunResult {
 // the clock to the host's start time and calls program. Ends when the program does (its exit
 // status, 0 when it returns) or when the script is over (status 0), whichever comes first.
 RunResult run(ScriptHost& host, const std::function<void()>& program);
+// The same with another host attached to the machine in its place: one that wraps it.
+RunResult run(ScriptHost& host, pc::Host& attached, const std::function<void()>& program);
 RunResult run(const Script& script, const RunOptions& options,
               const std::function<void()>& program);
 
