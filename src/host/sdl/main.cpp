@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game_folder.h"
+#include "game_run.h"
 #include "game_window.h"
 #include "machine.h"
 #include "options.h"
@@ -71,19 +72,7 @@ bool enter_folder(const fs::path& folder) {
   return !ec;
 }
 
-// The PC's clock starts at the local time of day, as a DOS machine's does at boot.
-void set_clock_from_local_time() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  quellix::pc::set_time_of_day(local.tm_hour, local.tm_min, local.tm_sec,
-                               static_cast<int>(ms / 10));
-}
-
-int play() {
+int play(const quellix::replay::Recording* replay) {
   std::string why;
   const auto window = quellix::sdl::GameWindow::open(why);
   if (!window) {
@@ -94,14 +83,7 @@ int play() {
   int status = 0;
   {
     quellix::sdl::SdlHost host(*window);
-    quellix::pc::attach_host(&host);
-    quellix::pc::reset_machine();
-    set_clock_from_local_time();
-    try {
-      quellix::main();
-    } catch (const quellix::pc::ProgramEnd& end) {
-      status = end.status;
-    }
+    status = quellix::sdl::run_game(host, replay);
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them.
     if (status != 0) host.show_until_dismissed();
@@ -117,8 +99,12 @@ int main(int argc, char** argv) {
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
+  std::optional<fs::path> replay_file = command_line.options.replay;
+  if (replay_file) replay_file = fs::absolute(*replay_file);
   if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
-  const int status = play();
+  std::optional<quellix::replay::Recording> replay;
+  if (replay_file && !(replay = quellix::sdl::open_replay(*replay_file))) return 2;
+  const int status = play(replay ? &*replay : nullptr);
   SDL_Quit();
   return status;
 }

@@ -17,6 +17,8 @@ constexpr int kStatusUsage = 2;
 void add_options(CLI::App& app, Options& options) {
   app.add_option("--dir", options.dir, "play in DIR exactly as it is (its pictures and SCORE.DAT)")
       ->type_name("DIR");
+  app.add_option("--replay", options.replay, "watch the recorded game FILE again")
+      ->type_name("FILE");
 }
 
 }  // namespace

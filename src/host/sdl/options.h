@@ -12,6 +12,8 @@ namespace quellix::sdl {
 struct Options {
   // Play in this folder exactly as it is, instead of the player's own game folder.
   std::optional<std::filesystem::path> dir;
+  // Play this recording back instead of a new game.
+  std::optional<std::filesystem::path> replay;
 };
 
 struct CommandLine {
