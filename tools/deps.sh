@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+# Recordings are compressed with zlib; the desktop program is tested in a window on Xvfb, driven by xdotool.
+packages+=(zlib1g-dev xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

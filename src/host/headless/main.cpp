@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   app.add_option("--out", out_dir, "with --replay: write the final SCORE.DAT into DIR")
       ->type_name("DIR")
       ->needs(replaying);
-  app.add_option("--shot-at", replay.shots,
+  std::vector<std::pair<std::string, std::string>> shots;
+  app.add_option("--shot-at", shots,
                  "with --replay: a PNG of the screen at machine time MS (repeatable)")
       ->type_name("MS PNG")
       ->needs(replaying);
@@ -64,6 +65,14 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : kStatusUsage;
   }
   if (!record_path.empty()) replay.record = record_path;
+  for (const auto& [ms, png] : shots) {
+    const auto us = parse_shot_time(ms);
+    if (!us) {
+      std::cerr << kProgram << ": --shot-at " << ms << ": not a number of milliseconds\n";
+      return kStatusUsage;
+    }
+    replay.shots.emplace_back(*us, png);
+  }
   if (!replay_path.empty()) {
     replay.file = replay_path;
     if (!out_dir.empty()) replay.out = out_dir;

@@ -1,6 +1,7 @@
 #include "recorded_runs.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -42,7 +43,40 @@ bool write_bytes(const fs::path& file, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
+std::string ms_text(std::uint64_t us) {
+  std::string text = std::to_string(us / 1000);
+  if (us % 1000 != 0) {
+    char fraction[8];
+    std::snprintf(fraction, sizeof fraction, ".%03u", static_cast<unsigned>(us % 1000));
+    text += fraction;
+    while (text.back() == '0') text.pop_back();
+  }
+  return text;
+}
+
 }  // namespace
+
+std::optional<std::uint64_t> parse_shot_time(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  auto digits = [](std::string_view d) {
+    return std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || whole.size() > 12 || !digits(whole) || !digits(fraction) ||
+      fraction.size() > 3 || (point != std::string_view::npos && fraction.empty()))
+    return std::nullopt;
+  std::uint64_t us = 0;
+  for (char c : whole) us = us * 10 + static_cast<std::uint64_t>(c - '0');
+  us *= 1000;
+  std::uint64_t scale = 100;
+  for (char c : fraction) {
+    us += static_cast<std::uint64_t>(c - '0') * scale;
+    scale /= 10;
+  }
+  return us;
+}
 
 RunResult run_recorded(const Script& script, const RunOptions& options, const fs::path& file,
                        const std::function<void()>& program) {
@@ -82,7 +116,7 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   Stop stop;
   replay::Player player(recording, nullptr);
   player.on_call([&](std::uint64_t clock_after) {
-    while (next_shot < shots.size() && shots[next_shot].first * 1000 <= clock_after) {
+    while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
       const auto& file = shots[next_shot++].second;
       pc::Frame frame;
       pc::render(frame);
@@ -108,8 +142,8 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
       result.message = name + ": the replay went out of step: " + lost;
       result.status = replay::kStatusOutOfStep;
     } else if (next_shot < shots.size()) {
-      result.message = "--shot-at " + std::to_string(shots[next_shot].first) +
-                       ": the recording ends at " + std::to_string(recording.end_us / 1000) + " ms";
+      result.message = "--shot-at " + ms_text(shots[next_shot].first) + ": the recording ends at " +
+                       ms_text(recording.end_us) + " ms";
       result.status = kStatusStopped;
     }
   }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,15 @@ RunResult run_recorded(const Script& script, const RunOptions& options,
 struct ReplayOptions {
   std::filesystem::path file;
   std::optional<std::filesystem::path> out;  // where the final SCORE.DAT goes
-  // Pictures of the screen: machine milliseconds from the start of the run, and a PNG file.
+  // Pictures of the screen: machine time in microseconds from the start of the run, and a PNG
+  // file.
   std::vector<std::pair<std::uint64_t, std::string>> shots;
   std::optional<std::filesystem::path> record;  // record the replay itself, too
 };
+
+// Milliseconds as --shot-at takes them: whole, or with up to three decimals ("9880.903"), in
+// microseconds; nullopt when the text is not such a number.
+std::optional<std::uint64_t> parse_shot_time(std::string_view text);
 
 // Plays the recording back on a scratch copy of its SCORE.DAT with the current folder's
 // pictures. A recording refused (unreadable, damaged, other pictures) gives kStatusRefused and
