@@ -84,12 +84,12 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
 
 }  // namespace
 
-std::optional<replay::Recording> open_replay(const fs::path& file) {
+std::optional<replay::Recording> open_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
   std::string error = read.error;
   if (read.recording) error = replay::check_pictures(read.recording->header, ".");
   if (error.empty()) return std::move(read.recording);
-  std::cerr << "quellix: " << file.string() << ": " << error << '\n';
+  std::cerr << "quellix: " << name << ": " << error << '\n';
   return std::nullopt;
 }
 

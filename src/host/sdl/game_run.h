@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "recording_file.h"
 #include "sdl_host.h"
@@ -11,8 +12,9 @@
 namespace quellix::sdl {
 
 // The recording at file, checked whole and against the pictures of the current folder; nullopt
-// after one line on the standard error stream that names the file and what is wrong.
-std::optional<replay::Recording> open_replay(const std::filesystem::path& file);
+// after one line on the standard error stream that names the file (as name) and what is wrong.
+std::optional<replay::Recording> open_replay(const std::filesystem::path& file,
+                                             const std::string& name);
 
 // Runs the game on the machine driven by host: the recording's game when replay is given (on a
 // scratch copy of its SCORE.DAT, with the player's input held back), else a new game, recorded.

@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
   if (replay_file) replay_file = fs::absolute(*replay_file);
   if (dir ? !enter_folder(*dir) : !enter_game_folder()) return 1;
   std::optional<quellix::replay::Recording> replay;
-  if (replay_file && !(replay = quellix::sdl::open_replay(*replay_file))) return 2;
+  if (replay_file &&
+      !(replay = quellix::sdl::open_replay(*replay_file, command_line.options.replay->string())))
+    return 2;
   const int status = play(replay ? &*replay : nullptr);
   SDL_Quit();
   return status;
