@@ -45,6 +45,14 @@ replay::StartTime local_start(std::tm& local) {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10)};
 }
 
+int play_unrecorded(SdlHost& host, const replay::StartTime& start, const std::string& why) {
+  // A game is worth playing even when it cannot be kept.
+  std::cerr << "quellix: this game is not recorded: " << why << '\n';
+  const int status = replay::run_machine(host, start, run_program);
+  write_final_screen();
+  return status;
+}
+
 int play_recorded(SdlHost& host) {
   std::tm local{};
   const replay::StartTime start = local_start(local);
@@ -52,17 +60,21 @@ int play_recorded(SdlHost& host) {
   try {
     file = make_room_for_recording(kRecordingsFolder, local);
   } catch (const fs::filesystem_error& e) {
-    // A game is worth playing even when it cannot be kept.
-    std::cerr << "quellix: this game is not recorded: " << e.what() << '\n';
-    const int status = replay::run_machine(host, start, run_program);
-    write_final_screen();
-    return status;
+    return play_unrecorded(host, start, e.what());
   }
-  replay::Recorder recorder(host, file, replay::describe_start(".", start));
-  const int status = replay::run_machine(recorder, start, run_program);
+  std::optional<replay::Recorder> recorder;
+  recorder.emplace(host, file, replay::describe_start(".", start));
+  if (!recorder->error().empty()) {
+    const std::string why = file.string() + ": " + recorder->error();
+    recorder.reset();
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return play_unrecorded(host, start, why);
+  }
+  const int status = replay::run_machine(*recorder, start, run_program);
   write_final_screen();
-  if (!recorder.finish())
-    std::cerr << "quellix: " << file.string() << ": " << recorder.error() << '\n';
+  if (!recorder->finish())
+    std::cerr << "quellix: " << file.string() << ": " << recorder->error() << '\n';
   return status;
 }
 
