@@ -62,13 +62,14 @@ struct Recorded {
   replay::Recording recording;
 };
 
-Recorded record(const TempDir& dir) {
+// Records the watcher; the clock at which calls return is kept in units of call_clock_us.
+Recorded record(const TempDir& dir, std::uint32_t call_clock_us = 1) {
   Recorded out;
   const auto file = dir / "run.qrec";
   {
     FakeHost host;
     play_on(host);
-    replay::Recorder recorder(host, file, replay::Header{kStart, {}, {}, std::nullopt});
+    replay::Recorder recorder(host, file, replay::Header{kStart, call_clock_us, {}, {}, std::nullopt});
     EXPECT_EQ(replay::run_machine(recorder, kStart, watcher(out.seen, 40)), 0);
     EXPECT_TRUE(recorder.finish()) << recorder.error();
   }
@@ -80,7 +81,8 @@ Recorded record(const TempDir& dir) {
 
 TEST(ReplayMachine, TheReplayedProgramSeesWhatTheRecordedOneSaw) {
   const TempDir dir;
-  const Recorded recorded = record(dir);
+  // Calls' ends kept to the millisecond only: what the program is told stays exact.
+  const Recorded recorded = record(dir, 1000);
   ASSERT_EQ(recorded.seen.size(), 42u);
   // The run saw the mouse, both keys in the system's buffer and the clock pass midnight.
   EXPECT_EQ(recorded.seen[40], "key 97");

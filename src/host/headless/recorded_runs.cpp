@@ -129,7 +129,8 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   std::optional<replay::Recorder> recorder;
   if (record) {
     recorder.emplace(player, *record,
-                     replay::describe_start(scratch->path(), recording.header.start));
+                     replay::describe_start(scratch->path(), recording.header.start,
+                                            recording.header.call_clock_us));
     if (!recorder->error().empty())
       return {kStatusStopped, record->string() + ": " + recorder->error()};
   }

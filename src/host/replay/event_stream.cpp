@@ -1,5 +1,8 @@
 #include "event_stream.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quellix::replay {
 
 namespace {
@@ -26,10 +29,21 @@ void EventWriter::varint(std::uint64_t value) {
   bytes_.push_back(static_cast<char>(value));
 }
 
-void EventWriter::timed(Event event, std::uint64_t clock) {
+void EventWriter::difference(std::uint64_t from, std::uint64_t to) {
+  varint(zigzag(static_cast<std::int64_t>(to - from)));
+}
+
+void EventWriter::exact(Event event, std::uint64_t clock) {
   bytes_.push_back(static_cast<char>(event));
-  varint(zigzag(static_cast<std::int64_t>(clock - clock_)));
-  clock_ = clock;
+  difference(exact_, clock);
+  exact_ = clock;
+}
+
+void EventWriter::returned(Event call, std::uint64_t clock) {
+  bytes_.push_back(static_cast<char>(call));
+  const std::uint64_t units = clock / unit_;
+  difference(calls_, units);
+  calls_ = units;
 }
 
 void EventWriter::key(std::uint8_t byte) {
@@ -45,7 +59,7 @@ void EventWriter::mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y)
 }
 
 void EventWriter::end(std::uint64_t clock, int status) {
-  timed(Event::kEnd, clock);
+  exact(Event::kEnd, clock);
   varint(zigzag(status));
 }
 
@@ -62,15 +76,20 @@ std::optional<std::uint64_t> EventReader::varint() {
   return std::nullopt;
 }
 
-std::optional<std::uint64_t> EventReader::clock_step() {
+std::optional<std::uint64_t> EventReader::step(std::uint64_t from) {
   const auto u = varint();
   if (!u) return std::nullopt;
   const std::int64_t delta = unzigzag(*u);
-  // A clock before the start of the run, or past what 64 bits hold, is no clock.
-  if (delta < 0 && static_cast<std::uint64_t>(-(delta + 1)) + 1 > clock_) return std::nullopt;
-  if (delta > 0 && clock_ + static_cast<std::uint64_t>(delta) < clock_) return std::nullopt;
-  return clock_ + static_cast<std::uint64_t>(delta);
+  // A clock before the start of the run, or past a year, is no clock.
+  constexpr std::uint64_t kYearUs = 366ULL * 24 * 3600 * 1000000;
+  if (delta < 0 && static_cast<std::uint64_t>(-(delta + 1)) + 1 > from) return std::nullopt;
+  if (delta > 0 && static_cast<std::uint64_t>(delta) > kYearUs) return std::nullopt;
+  const std::uint64_t to = from + static_cast<std::uint64_t>(delta);
+  if (to > kYearUs) return std::nullopt;
+  return to;
 }
+
+std::uint64_t EventReader::clock() const { return std::max(exact_, calls_ * unit_); }
 
 std::optional<Decoded> EventReader::next() {
   const std::size_t start = at_;
@@ -83,11 +102,8 @@ std::optional<Decoded> EventReader::next() {
   d.event = static_cast<Event>(bytes_[at_++]);
   switch (d.event) {
     case Event::kNow:
-    case Event::kPoll:
-    case Event::kWait:
-    case Event::kIdle:
     case Event::kEnd: {
-      const auto clock = clock_step();
+      const auto clock = step(exact_);
       if (!clock) return fail();
       if (d.event == Event::kEnd) {
         const auto status = varint();
@@ -96,7 +112,17 @@ std::optional<Decoded> EventReader::next() {
         if (s < -255 || s > 255) return fail();
         d.status = static_cast<int>(s);
       }
-      clock_ = *clock;
+      exact_ = *clock;
+      d.clock = exact_;
+      break;
+    }
+    case Event::kPoll:
+    case Event::kWait:
+    case Event::kIdle: {
+      const auto units = step(calls_);
+      if (!units || *units > std::numeric_limits<std::uint64_t>::max() / unit_) return fail();
+      calls_ = *units;
+      d.clock = calls_ * unit_;
       break;
     }
     case Event::kKey:
@@ -118,7 +144,8 @@ std::optional<Decoded> EventReader::next() {
     default:
       return fail();
   }
-  d.clock = clock_;
+  if (d.event == Event::kKey || d.event == Event::kMouse || d.event == Event::kFinish)
+    d.clock = clock();
   return d;
 }
 

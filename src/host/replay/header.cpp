@@ -36,7 +36,8 @@ void put_mark(std::string& out, const FileMark& mark) {
 }
 
 constexpr std::size_t kMarkBytes = 9;
-constexpr std::size_t kFixedBytes = sizeof kMagic + 2 + 4 + 3 * kMarkBytes;
+constexpr std::size_t kFixedBytes = sizeof kMagic + 2 + 4 + 4 + 3 * kMarkBytes;
+constexpr std::uint32_t kMaxCallClockUs = 1000000;
 
 FileMark get_mark(std::string_view bytes, std::size_t at) {
   return {bytes[at] != 0, get(bytes, at + 1, 4), get(bytes, at + 5, 4)};
@@ -68,9 +69,11 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
   return bytes;
 }
 
-Header describe_start(const std::filesystem::path& folder, const StartTime& start) {
+Header describe_start(const std::filesystem::path& folder, const StartTime& start,
+                      std::uint32_t call_clock_us) {
   Header header;
   header.start = start;
+  header.call_clock_us = call_clock_us;
   header.sprites = mark_file(folder / kSpriteFile);
   header.background = mark_file(folder / kBackgroundFile);
   header.scores = read_whole(folder / kScoreFile);
@@ -83,6 +86,7 @@ std::string encode_header(const Header& header) {
   for (int v :
        {header.start.hour, header.start.minute, header.start.second, header.start.hundredth})
     out.push_back(static_cast<char>(v));
+  put32(out, header.call_clock_us);
   put_mark(out, header.sprites);
   put_mark(out, header.background);
   put_mark(out, header.scores ? mark_of(*header.scores) : FileMark{});
@@ -119,6 +123,8 @@ HeaderRead decode_header(std::string_view bytes) {
                   static_cast<std::uint8_t>(bytes[at + 2]),
                   static_cast<std::uint8_t>(bytes[at + 3])};
   at += 4;
+  header.call_clock_us = get(bytes, at, 4);
+  at += 4;
   header.sprites = get_mark(bytes, at);
   header.background = get_mark(bytes, at + kMarkBytes);
   const FileMark scores = get_mark(bytes, at + 2 * kMarkBytes);
@@ -136,6 +142,7 @@ HeaderRead decode_header(std::string_view bytes) {
   }
   const StartTime& s = header.start;
   if (s.hour > 23 || s.minute > 59 || s.second > 59 || s.hundredth > 99 ||
+      header.call_clock_us == 0 || header.call_clock_us > kMaxCallClockUs ||
       (header.scores && mark_of(*header.scores) != scores) ||
       (!scores.present && (scores.size != 0 || scores.crc != 0))) {
     read.error = "damaged: its header holds impossible values";

@@ -31,6 +31,10 @@ FileMark mark_of(std::string_view bytes);
 
 struct Header {
   StartTime start;
+  // The unit in which the recording keeps the clock at which each call returned, in
+  // microseconds: 1 for a virtual clock, whose steps are few and regular; a millisecond for a
+  // real one, whose every microsecond of jitter would cost room and tell a replay nothing.
+  std::uint32_t call_clock_us = 1;
   FileMark sprites;                   // pics2.pcx
   FileMark background;                // bg2.pcx
   std::optional<std::string> scores;  // SCORE.DAT as the game found it
@@ -39,7 +43,8 @@ struct Header {
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> read_whole(const std::filesystem::path& file);
 // The header of a run that starts now in folder at start.
-Header describe_start(const std::filesystem::path& folder, const StartTime& start);
+Header describe_start(const std::filesystem::path& folder, const StartTime& start,
+                      std::uint32_t call_clock_us = 1);
 
 // The leading bytes of a recording: magic, version, the header and its CRC-32.
 std::string encode_header(const Header& header);

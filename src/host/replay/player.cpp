@@ -29,7 +29,8 @@ bool is_input(Event event) { return event == Event::kKey || event == Event::kMou
 
 Player::Player(const Recording& recording, pc::Host* pace)
     : events_(recording.events),
-      reader_(events_),
+      call_clock_us_(recording.header.call_clock_us),
+      reader_(events_, call_clock_us_),
       pace_(pace),
       previous_tap_(pc::attach_input_tap(this)) {}
 
@@ -96,7 +97,7 @@ void Player::call(Event event) {
   if (pace_) pace_->wait_until(end->clock);
   deliver_until(at);
   reader_.next();
-  clock_ = end->clock;
+  clock_ = reader_.clock();
   if (end->event == Event::kEnd) {
     throw pc::ProgramEnd{end->status};
   }
@@ -118,8 +119,8 @@ std::uint64_t Player::now_us() {
   if (pace_) pace_->wait_until(answer->clock);
   deliver_until(at);
   reader_.next();
-  clock_ = answer->clock;
-  return clock_;
+  clock_ = reader_.clock();
+  return answer->clock;
 }
 
 }  // namespace quellix::replay

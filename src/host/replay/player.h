@@ -41,7 +41,7 @@ class Player : public pc::Host, public pc::InputTap {
   bool scancode(std::uint8_t byte) override;
   bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) override;
 
-  // The clock as last answered.
+  // The clock as far as the recording has come.
   std::uint64_t clock() const { return clock_; }
   // After the run: empty when the program used up the recording exactly; else where it went
   // its own way.
@@ -53,6 +53,7 @@ class Player : public pc::Host, public pc::InputTap {
   [[noreturn]] void lost(const std::string& what);
 
   std::string_view events_;
+  std::uint32_t call_clock_us_;
   EventReader reader_;
   pc::Host* pace_;
   pc::InputTap* previous_tap_;

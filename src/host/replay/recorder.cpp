@@ -10,7 +10,10 @@ constexpr std::size_t kFlushBytes = 16 * 1024;
 }  // namespace
 
 Recorder::Recorder(pc::Host& inner, const std::filesystem::path& file, const Header& header)
-    : inner_(inner), previous_tap_(pc::attach_input_tap(this)), file_(file, header) {}
+    : inner_(inner),
+      previous_tap_(pc::attach_input_tap(this)),
+      file_(file, header),
+      events_(header.call_clock_us) {}
 
 Recorder::~Recorder() { pc::attach_input_tap(previous_tap_); }
 

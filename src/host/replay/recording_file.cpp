@@ -15,8 +15,9 @@ constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::size_t kMaxEventBytes = std::size_t{1} << 30;
 
 // The stream must be whole: every event well formed, and it ends with the run's end.
-std::string check_events(std::string_view events, std::uint64_t& end_us) {
-  EventReader reader(events);
+std::string check_events(std::string_view events, std::uint32_t call_clock_us,
+                         std::uint64_t& end_us) {
+  EventReader reader(events, call_clock_us);
   for (;;) {
     if (reader.at_end()) return "truncated: its recorded input stops before the run's end";
     const std::size_t at = reader.offset();
@@ -27,7 +28,7 @@ std::string check_events(std::string_view events, std::uint64_t& end_us) {
     }
     if (event->event == Event::kEnd || event->event == Event::kFinish) {
       if (!reader.at_end()) return "damaged: its recorded input goes on after the run's end";
-      end_us = event->clock;
+      end_us = event->event == Event::kEnd ? event->clock : reader.clock();
       return {};
     }
   }
@@ -147,7 +148,7 @@ RecordingRead decode_recording(std::string_view bytes) {
     return read;
   }
   Recording recording{std::move(*head.header), std::move(events), 0};
-  read.error = check_events(recording.events, recording.end_us);
+  read.error = check_events(recording.events, recording.header.call_clock_us, recording.end_us);
   if (read.error.empty()) read.recording = std::move(recording);
   return read;
 }

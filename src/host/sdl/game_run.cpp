@@ -22,6 +22,10 @@ namespace {
 
 void run_program() { quellix::main(); }
 
+// The window's clock is real time, and when a call into the PC came back matters to a replay
+// only to the millisecond (docs/replay.md).
+constexpr std::uint32_t kCallClockUs = 1000;
+
 // For tests: the screen as the run left it, written as a PNG to the file this names.
 constexpr const char* kFinalScreenVariable = "QUELLIX_FINAL_SCREEN";
 
@@ -63,7 +67,7 @@ int play_recorded(SdlHost& host) {
     return play_unrecorded(host, start, e.what());
   }
   std::optional<replay::Recorder> recorder;
-  recorder.emplace(host, file, replay::describe_start(".", start));
+  recorder.emplace(host, file, replay::describe_start(".", start, kCallClockUs));
   if (!recorder->error().empty()) {
     const std::string why = file.string() + ": " + recorder->error();
     recorder.reset();
