@@ -5,7 +5,9 @@
 #
 #   bench/replay_cost.sh [BUILD_DIR]      (default: build/release)
 #
-# ROUNDS (default 5) interleaved headless rounds; DESKTOP_SECONDS (default 600, 0 skips it).
+# ROUNDS (default 5) interleaved headless rounds; DESKTOP_SECONDS (default 600, 0 skips it) of
+# play in the window, then MENU_SECONDS (default 60, 0 skips it) with the menu open, the loop that
+# enters the PC most often.
 # The headless game runs far faster than real time, so its CPU time per second of played time is
 # what the recorder adds to a core while a player plays.
 set -euo pipefail
@@ -13,6 +15,7 @@ set -euo pipefail
 build=$(realpath "${1:-build/release}")
 rounds=${ROUNDS:-5}
 desktop_seconds=${DESKTOP_SECONDS:-600}
+menu_seconds=${MENU_SECONDS:-60}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -66,7 +69,7 @@ echo "headless recording of ten minutes: $(stat -c %s "$work/ten_minutes.qrec") 
 (cd "$work/plain" && "$build/quellix-headless" --replay "$work/ten_minutes.qrec" --out "$work/out" >/dev/null) &&
   cmp -s "$work/plain/SCORE.DAT" "$work/out/SCORE.DAT" && echo "  (its replay leaves the same SCORE.DAT)"
 
-((desktop_seconds > 0)) || exit 0
+((desktop_seconds + menu_seconds > 0)) || exit 0
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
   echo "desktop: needs Xvfb and xdotool" >&2
   exit 0
@@ -79,23 +82,40 @@ for _ in $(seq 100); do
 done
 export DISPLAY=:$(head -1 "$work/display")
 unset WAYLAND_DISPLAY
-mkdir -p "$work/desktop"
-cp "$build"/data/* "$work/desktop"/
-"$build/quellix" --dir "$work/desktop" >/dev/null 2>&1 &
-desktop=$!
-pids+=($desktop)
-window=$(xdotool search --sync --name '^Quellix$' | head -1)
-sleep 0.5
-xdotool mousemove --window "$window" 480 360 click 1
-start=$SECONDS n=0
-while ((SECONDS - start < desktop_seconds)); do
-  xdotool mousemove --window "$window" $((((n * 97 + 13) % 300 + 10) * 3)) $((((n * 53 + 29) % 170 + 20) * 36 / 10)) click 1
-  ((n % 7 == 6)) && xdotool click --window "$window" 3
-  ((n % 60 == 59)) && xdotool key --window "$window" 1
-  sleep 1.4
-  n=$((n + 1))
-done
-kill -TERM "$desktop"
-wait "$desktop" || true
-file=$(ls "$work/desktop/recordings/"*.qrec)
-echo "desktop recording of $desktop_seconds s: $(stat -c %s "$file") bytes"
+desktop_game() { # desktop_game DIR: starts a game in the window, prints its window
+  mkdir -p "$1"
+  cp "$build"/data/* "$1"/
+  "$build/quellix" --dir "$1" >/dev/null 2>&1 &
+  desktop=$!
+  pids+=($desktop)
+  window=$(xdotool search --sync --name '^Quellix$' | head -1)
+  sleep 0.5
+  xdotool mousemove --window "$window" 480 360 click 1
+}
+end_game() { # end_game DIR LABEL
+  kill -TERM "$desktop"
+  wait "$desktop" || true
+  local file
+  file=$(ls "$1/recordings/"*.qrec)
+  echo "desktop recording, $2: $(stat -c %s "$file") bytes"
+}
+
+if ((desktop_seconds > 0)); then
+  desktop_game "$work/desktop"
+  start=$SECONDS n=0
+  while ((SECONDS - start < desktop_seconds)); do
+    xdotool mousemove --window "$window" $((((n * 97 + 13) % 300 + 10) * 3)) $((((n * 53 + 29) % 170 + 20) * 36 / 10)) click 1
+    ((n % 7 == 6)) && xdotool click --window "$window" 3
+    ((n % 60 == 59)) && xdotool key --window "$window" 1
+    sleep 1.4
+    n=$((n + 1))
+  done
+  end_game "$work/desktop" "$desktop_seconds s of play"
+fi
+if ((menu_seconds > 0)); then
+  desktop_game "$work/menu"
+  sleep 1
+  xdotool key --window "$window" Escape
+  sleep "$menu_seconds"
+  end_game "$work/menu" "$menu_seconds s with the menu open"
+fi

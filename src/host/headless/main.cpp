@@ -42,12 +42,11 @@ int main(int argc, char** argv) {
   std::string replay_path;
   std::string out_dir;
   auto* script_option = app.add_option("SCRIPT", script_path, "the input script");
-  auto* record =
-      app.add_option("--record", record_path, "record the run into FILE")->type_name("FILE");
+  app.add_option("--record", record_path, "record the run into FILE")->type_name("FILE");
   auto* replaying =
       app.add_option("--replay", replay_path, "play the recording FILE back instead of a script")
           ->type_name("FILE")
-          ->excludes(script_option, app.get_option("--time"));
+          ->excludes(script_option, app.get_option("--time"), app.get_option("--limit"));
   app.add_option("--out", out_dir, "with --replay: write the final SCORE.DAT into DIR")
       ->type_name("DIR")
       ->needs(replaying);
@@ -56,7 +55,6 @@ int main(int argc, char** argv) {
                  "with --replay: a PNG of the screen at machine time MS (repeatable)")
       ->type_name("MS PNG")
       ->needs(replaying);
-  static_cast<void>(record);
   try {
     app.parse(argc, argv);
     if (replay_path.empty() && script_path.empty())
