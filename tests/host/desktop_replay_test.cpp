@@ -182,10 +182,11 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   copy_game_data(kDataDir, replay_dir);
   const std::string end_ms =
       std::to_string(end / 1000) + "." + std::to_string(1000 + end % 1000).substr(1);
-  const ProgramRun replayed = run_program(
-      kHeadless,
-      {"--replay", recordings[0].string(), "--out", "out", "--shot-at", end_ms, "last.png"},
-      replay_dir);
+  const ProgramRun replayed =
+      run_program(kHeadless,
+                  {"--replay", recordings[0].string(), "--out", "out", "--shot-at", end_ms,
+                   "last.png", "--record", "again.qrec"},
+                  replay_dir);
   ASSERT_EQ(replayed.status, 0) << replayed.err;
 
   const auto in_window = read_png(dir_ / "window.png");
@@ -195,6 +196,33 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   EXPECT_TRUE(in_window->rgb == replayed_last->rgb);
   EXPECT_EQ(read_file(replay_dir / "out" / "SCORE.DAT"), read_file(game / "SCORE.DAT"));
   EXPECT_EQ(read_file(game / "SCORE.DAT"), scores);
+  // Recorded in its turn, the replay gives back the window's recording byte for byte.
+  EXPECT_TRUE(read_file(replay_dir / "again.qrec") == read_file(recordings[0]));
+
+  // And in the window: played back at its own pace while someone clicks and types at it, it
+  // ends by itself on the same screen, leaving the folder as it was and recording nothing.
+  const fs::path watch = dir_ / "watch";
+  fs::create_directories(watch);
+  copy_game_data(kDataDir, watch);
+  write_file(watch / "SCORE.DAT", "not touched");
+  setenv("QUELLIX_FINAL_SCREEN", (dir_ / "watched.png").c_str(), 1);
+  Running watching(kDesktop, {"--dir", watch.string(), "--replay", recordings[0].string()},
+                   dir_ / "watch.log");
+  unsetenv("QUELLIX_FINAL_SCREEN");
+  window = xdotool({"search", "--sync", "--name", "^Quellix$"});
+  window = window.substr(0, window.find('\n'));
+  std::this_thread::sleep_for(1500ms);
+  click(160, 100, "1");
+  click(40, 150, "1");
+  key("Escape");
+  key("1");
+  click(70, 40, "3");
+  EXPECT_EQ(watching.wait(), 0) << read_file(dir_ / "watch.log");
+  const auto watched = read_png(dir_ / "watched.png");
+  ASSERT_TRUE(watched);
+  EXPECT_TRUE(watched->rgb == in_window->rgb);
+  EXPECT_EQ(read_file(watch / "SCORE.DAT"), "not touched");
+  EXPECT_FALSE(fs::exists(watch / "recordings"));
 }
 
 }  // namespace
