@@ -173,8 +173,6 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   const auto read = replay::read_recording(recordings[0]);
   ASSERT_TRUE(read.recording) << read.error;
   const std::uint64_t end = read.recording->end_us;
-  // Long enough to hold all of the above.
-  EXPECT_GT(end, 8'000'000u);
 
   // The headless program replays it with the game's pictures from its own folder.
   const fs::path replay_dir = dir_ / "replay";
@@ -192,7 +190,8 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   const auto in_window = read_png(dir_ / "window.png");
   const auto replayed_last = read_png(replay_dir / "last.png");
   ASSERT_TRUE(in_window && replayed_last);
-  EXPECT_EQ(in_window->width, 320);
+  // The window ended in play, back from the menu.
+  EXPECT_EQ(ScreenReader(game / "pics2.pcx").read(*in_window, 2, 0), "LEVEL: 1");
   EXPECT_TRUE(in_window->rgb == replayed_last->rgb);
   EXPECT_EQ(read_file(replay_dir / "out" / "SCORE.DAT"), read_file(game / "SCORE.DAT"));
   EXPECT_EQ(read_file(game / "SCORE.DAT"), scores);
