@@ -88,7 +88,7 @@ const Case kCases[] = {
      "not a Quellix recording"},
     {"a flipped byte in the start time", [](const Fixture& f) { return flipped(f.recording, 11); },
      "damaged: its header does not match its checksum"},
-    {"a flipped byte in a picture's checksum",
+    {"a flipped byte in a picture's size",
      [](const Fixture& f) { return flipped(f.recording, 20); },
      "damaged: its header does not match its checksum"},
     {"a flipped byte in the recorded SCORE.DAT",
