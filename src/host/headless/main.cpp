@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{
       "Runs Quellix in the current directory under a virtual clock, driven by an input "
-      "script (see docs/input-script.md)."};
+      "script (see docs/input-script.md) or by a recording (docs/replay.md)."};
   app.name(kProgram);
   std::string time_text = "12:00:00.00";
   std::uint64_t limit_s = kDefaultLimitUs / 1000000;
