@@ -10,6 +10,8 @@ packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
 packages+=(clang-14 libclang-rt-14-dev)
 # The desktop program under a virtual X server with no window manager, in its tests and benchmark.
 packages+=(libx11-dev xvfb xauth xdotool)
+# Recordings are compressed with zlib.
+packages+=(zlib1g-dev)
 
 missing=()
 for p in "${packages[@]}"; do

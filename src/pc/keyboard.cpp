@@ -48,6 +48,7 @@ void setvect(int vector, isr routine) {
 }
 
 void deliver_scancode(std::uint8_t byte) {
+  if (machine().tap && !machine().tap->scancode(byte)) return;
   machine().port60 = byte;
   if (machine().vector9) machine().vector9();
 }

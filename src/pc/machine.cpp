@@ -21,10 +21,18 @@ using detail::machine;
 
 void attach_host(Host* host) { machine().host = host; }
 
+InputTap* attach_input_tap(InputTap* tap) {
+  InputTap* previous = machine().tap;
+  machine().tap = tap;
+  return previous;
+}
+
 void reset_machine() {
   Host* host = machine().host;
+  InputTap* tap = machine().tap;
   machine() = detail::Machine{};
   machine().host = host;
+  machine().tap = tap;
   machine().vector9 = detail::bios_keyboard_isr;
   for (auto& b : vga_ram) b = 0;
   detail::load_default_palette();

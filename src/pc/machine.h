@@ -18,6 +18,9 @@ class Host {
   virtual ~Host() = default;
   // Machine time in microseconds since the host started. It may stand still (a paused window).
   virtual std::uint64_t now_us() = 0;
+  // The same clock looked at by whoever wraps this host, not by the machine: a host that answers
+  // the machine's looks from a list (a replay) must not count it as one.
+  virtual std::uint64_t peek_now_us() { return now_us(); }
   // The program has entered the PC where input may arrive: deliver what is pending.
   virtual void poll() = 0;
   // Let machine time run until now_us() >= until_us, delivering input meanwhile.
@@ -44,6 +47,21 @@ void set_time_of_day(int hour, int minute, int second, int hundredth);
 void deliver_scancode(std::uint8_t byte);
 // The mouse as the driver reports it: button bits, x 0..639, y 0..199 (clamped).
 void set_mouse(std::uint16_t buttons, int x, int y);
+
+// Sees every input on its way in, before the machine acts on it, and may hold it back: what a
+// recorder needs to keep a run, and what a replay needs to keep the player's own hands out of it.
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  // A keyboard byte; false: it never reaches the controller.
+  virtual bool scancode(std::uint8_t byte) = 0;
+  // The mouse as it is about to be, already clamped to the driver's range; false: it stays as
+  // it was.
+  virtual bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) = 0;
+};
+// The tap every delivery passes from now on (nullptr: none); returns the one before, which a
+// tap asks first if it wants taps to stack. It outlives reset_machine.
+InputTap* attach_input_tap(InputTap* tap);
 
 // ---- what the machine shows ------------------------------------------------------------------
 

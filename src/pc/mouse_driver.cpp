@@ -8,9 +8,13 @@ namespace quellix::pc {
 using detail::machine;
 
 void set_mouse(std::uint16_t buttons, int x, int y) {
-  machine().mouse_buttons = buttons & 7;
-  machine().mouse_x = static_cast<std::uint16_t>(std::clamp(x, 0, 639));
-  machine().mouse_y = static_cast<std::uint16_t>(std::clamp(y, 0, 199));
+  const auto b = static_cast<std::uint16_t>(buttons & 7);
+  const auto cx = static_cast<std::uint16_t>(std::clamp(x, 0, 639));
+  const auto cy = static_cast<std::uint16_t>(std::clamp(y, 0, 199));
+  if (machine().tap && !machine().tap->mouse(b, cx, cy)) return;
+  machine().mouse_buttons = b;
+  machine().mouse_x = cx;
+  machine().mouse_y = cy;
 }
 
 int int86(int intno, REGS* in, REGS* out) {

@@ -13,6 +13,7 @@ namespace quellix::pc::detail {
 
 struct Machine {
   Host* host = nullptr;
+  InputTap* tap = nullptr;
 
   int mode = kModeText;
   std::array<std::uint8_t, 768> dac{};

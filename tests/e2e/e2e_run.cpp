@@ -24,6 +24,10 @@ ProgramRun E2eRun::run(const std::string& script, const std::string& start_time)
   return run_program(kProgram, {"--time", start_time, "script.txt"}, dir_.path());
 }
 
+ProgramRun E2eRun::run_with(const std::vector<std::string>& args) const {
+  return run_program(kProgram, args, dir_.path());
+}
+
 Picture E2eRun::picture(const std::string& name) const {
   auto picture = read_png(dir_ / name);
   if (!picture) throw std::runtime_error("the run wrote no picture " + name);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "run_headless.h"
 #include "screen_picture.h"
@@ -18,6 +19,8 @@ class E2eRun {
   void score_file(const std::string& bytes) { write_file(dir_ / "SCORE.DAT", bytes); }
   // Runs the script from the given time of day.
   ProgramRun run(const std::string& script, const std::string& start_time);
+  // Runs the program in the folder with these arguments.
+  ProgramRun run_with(const std::vector<std::string>& args) const;
 
   // A picture the run wrote (fails the test when it is missing).
   Picture picture(const std::string& name) const;

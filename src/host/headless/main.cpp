@@ -6,6 +6,7 @@
 #include <string>
 
 #include "peli.h"
+#include "recorded_runs.h"
 #include "runner.h"
 #include "script_file.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{
       "Runs Quellix in the current directory under a virtual clock, driven by an input "
-      "script (see docs/input-script.md)."};
+      "script (see docs/input-script.md) or by a recording (docs/replay.md)."};
   app.name(kProgram);
   std::string time_text = "12:00:00.00";
   std::uint64_t limit_s = kDefaultLimitUs / 1000000;
@@ -36,11 +37,46 @@ int main(int argc, char** argv) {
   app.add_option("--limit", limit_s, "virtual seconds after which the run is stopped")
       ->capture_default_str()
       ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{366} * 24 * 3600));
-  app.add_option("SCRIPT", script_path, "the input script")->required();
+  std::string record_path;
+  ReplayOptions replay;
+  std::string replay_path;
+  std::string out_dir;
+  auto* script_option = app.add_option("SCRIPT", script_path, "the input script");
+  app.add_option("--record", record_path, "record the run into FILE")->type_name("FILE");
+  auto* replaying =
+      app.add_option("--replay", replay_path, "play the recording FILE back instead of a script")
+          ->type_name("FILE")
+          ->excludes(script_option, app.get_option("--time"), app.get_option("--limit"));
+  app.add_option("--out", out_dir, "with --replay: write the final SCORE.DAT into DIR")
+      ->type_name("DIR")
+      ->needs(replaying);
+  std::vector<std::pair<std::string, std::string>> shots;
+  app.add_option("--shot-at", shots,
+                 "with --replay: a PNG of the screen at machine time MS (repeatable)")
+      ->type_name("MS PNG")
+      ->needs(replaying);
   try {
     app.parse(argc, argv);
+    if (replay_path.empty() && script_path.empty())
+      throw CLI::RequiredError("SCRIPT (or --replay FILE)");
   } catch (const CLI::ParseError& e) {
     return app.exit(e) == 0 ? 0 : kStatusUsage;
+  }
+  if (!record_path.empty()) replay.record = record_path;
+  for (const auto& [ms, png] : shots) {
+    const auto us = parse_shot_time(ms);
+    if (!us) {
+      std::cerr << kProgram << ": --shot-at " << ms << ": not a number of milliseconds\n";
+      return kStatusUsage;
+    }
+    replay.shots.emplace_back(*us, png);
+  }
+  if (!replay_path.empty()) {
+    replay.file = replay_path;
+    if (!out_dir.empty()) replay.out = out_dir;
+    const RunResult result = run_replay(replay, [] { quellix::main(); });
+    if (!result.message.empty()) std::cerr << kProgram << ": " << result.message << "\n";
+    return result.status;
   }
 
   const std::optional<std::string> text = read_script_file(script_path);
@@ -59,7 +95,10 @@ int main(int argc, char** argv) {
   RunOptions options;
   options.start = *parse_time_of_day(time_text);
   options.limit_us = limit_s * 1000000;
-  const RunResult result = run(parsed.script, options, [] { quellix::main(); });
+  const RunResult result =
+      record_path.empty()
+          ? run(parsed.script, options, [] { quellix::main(); })
+          : run_recorded(parsed.script, options, record_path, [] { quellix::main(); });
   if (!result.message.empty()) std::cerr << kProgram << ": " << result.message << "\n";
   return result.status;
 }

@@ -99,7 +99,11 @@ RunResult run(const Script& script, const RunOptions& options,
 }
 
 RunResult run(ScriptHost& host, const std::function<void()>& program) {
-  const Attached attached(&host);
+  return run(host, host, program);
+}
+
+RunResult run(ScriptHost& host, pc::Host& machine_host, const std::function<void()>& program) {
+  const Attached attached(&machine_host);
   pc::reset_machine();
   const TimeOfDay& start = host.start();
   pc::set_time_of_day(start.hour, start.minute, start.second, start.hundredth);

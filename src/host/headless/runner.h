@@ -14,6 +14,8 @@ namespace quellix::headless {
 
 // How far each poll and idle moves the clock. Every entry into the PC costs time, so no loop
 // that waits for input can stall a script, and a busy loop sees about ten polls a millisecond.
+// A frame of play enters the PC twice besides its 10 ms wait, so it lasts 10.2 ms of virtual
+// time, as long as a frame in the desktop window does (10.1 to 10.2 ms, from its recordings).
 inline constexpr std::uint64_t kStepUs = 100;
 inline constexpr std::uint64_t kDefaultLimitUs = 3600ULL * 1000000;
 // Exit status when the host, not the program, cut the run short (time limit, a shot that could
@@ -65,6 +67,8 @@ struct RunResult {
 // the clock to the host's start time and calls program. Ends when the program does (its exit
 // status, 0 when it returns) or when the script is over (status 0), whichever comes first.
 RunResult run(ScriptHost& host, const std::function<void()>& program);
+// The same with another host attached to the machine in its place: one that wraps it.
+RunResult run(ScriptHost& host, pc::Host& attached, const std::function<void()>& program);
 RunResult run(const Script& script, const RunOptions& options,
               const std::function<void()>& program);
 

@@ -17,6 +17,7 @@
 
 #include "folder_notice.h"
 #include "game_folder.h"
+#include "game_run.h"
 #include "game_window.h"
 #include "install_paths.h"
 #include "machine.h"
@@ -81,30 +82,11 @@ bool enter_folder(const fs::path& folder) {
   return !ec;
 }
 
-// The PC's clock starts at the local time of day, as a DOS machine's does at boot.
-void set_clock_from_local_time() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  quellix::pc::set_time_of_day(local.tm_hour, local.tm_min, local.tm_sec,
-                               static_cast<int>(ms / 10));
-}
-
-int play(quellix::sdl::GameWindow& window) {
+int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* replay) {
   int status = 0;
   {
     quellix::sdl::SdlHost host(window);
-    quellix::pc::attach_host(&host);
-    quellix::pc::reset_machine();
-    set_clock_from_local_time();
-    try {
-      quellix::main();
-    } catch (const quellix::pc::ProgramEnd& end) {
-      status = end.status;
-    }
+    status = quellix::sdl::run_game(host, replay);
     std::cerr << quellix::sdl::game_folder_line(status);
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them.
@@ -122,6 +104,9 @@ int main(int argc, char** argv) {
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
+  // A recording named on the command line is where the player was when they named it.
+  std::optional<fs::path> replay_file = command_line.options.replay;
+  if (replay_file) replay_file = fs::absolute(*replay_file);
   if (dir && !enter_folder(*dir)) return 1;
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
@@ -134,7 +119,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   int status = 1;
-  if (dir || enter_game_folder()) status = play(*window);
+  if (dir || enter_game_folder()) {
+    std::optional<quellix::replay::Recording> replay;
+    if (replay_file &&
+        !(replay = quellix::sdl::open_replay(*replay_file, command_line.options.replay->string())))
+      status = 2;
+    else
+      status = play(*window, replay ? &*replay : nullptr);
+  }
   window.reset();
   SDL_Quit();
   return status;

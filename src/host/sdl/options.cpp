@@ -53,6 +53,8 @@ void add_options(CLI::App& app, Options& options) {
   app.add_flag("--integer-scale", options.integer_scale,
                "show every game pixel the same size, the largest whole multiple that fits (F9 "
                "switches)");
+  app.add_option("--replay", options.replay, "watch the recorded game FILE again")
+      ->type_name("FILE");
 }
 
 }  // namespace

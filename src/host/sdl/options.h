@@ -27,6 +27,8 @@ struct Options {
   bool fullscreen = false;
   std::optional<WindowSize> window;
   bool integer_scale = false;
+  // Play this recording back instead of a new game.
+  std::optional<std::filesystem::path> replay;
 };
 
 struct CommandLine {

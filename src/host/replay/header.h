@@ -1,0 +1,62 @@
+// What a recorded run started from: the time of day and the game's three files.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quellix::replay {
+
+inline constexpr const char* kSpriteFile = "pics2.pcx";
+inline constexpr const char* kBackgroundFile = "bg2.pcx";
+inline constexpr const char* kScoreFile = "SCORE.DAT";
+
+struct StartTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredth = 0;
+};
+
+// A file as it was: there or not, and its size and CRC-32 when it was.
+struct FileMark {
+  bool present = false;
+  std::uint32_t size = 0;
+  std::uint32_t crc = 0;
+  bool operator==(const FileMark&) const = default;
+};
+FileMark mark_of(std::string_view bytes);
+
+struct Header {
+  StartTime start;
+  // The unit in which the recording keeps the clock at which each call returned, in
+  // microseconds: 1 for a virtual clock, whose steps are few and regular; a millisecond for a
+  // real one, whose every microsecond of jitter would cost room and tell a replay nothing.
+  std::uint32_t call_clock_us = 1;
+  FileMark sprites;                   // pics2.pcx
+  FileMark background;                // bg2.pcx
+  std::optional<std::string> scores;  // SCORE.DAT as the game found it
+};
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> read_whole(const std::filesystem::path& file);
+// The header of a run that starts now in folder at start.
+Header describe_start(const std::filesystem::path& folder, const StartTime& start,
+                      std::uint32_t call_clock_us = 1);
+
+// The leading bytes of a recording: magic, version, the header and its CRC-32.
+std::string encode_header(const Header& header);
+
+struct HeaderRead {
+  std::optional<Header> header;
+  std::size_t length = 0;  // bytes the header took
+  std::string error;       // what is wrong, when header is empty
+};
+HeaderRead decode_header(std::string_view bytes);
+
+// Empty when the pictures in folder are those the run was recorded with; else what differs.
+std::string check_pictures(const Header& header, const std::filesystem::path& folder);
+
+}  // namespace quellix::replay

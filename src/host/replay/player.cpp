@@ -1,0 +1,126 @@
+#include "player.h"
+
+namespace quellix::replay {
+
+namespace {
+
+const char* name_of(Event event) {
+  switch (event) {
+    case Event::kNow:
+      return "a look at the clock";
+    case Event::kPoll:
+      return "a poll";
+    case Event::kWait:
+      return "a wait";
+    case Event::kIdle:
+      return "an idle pass";
+    case Event::kEnd:
+      return "the host's end of the run";
+    case Event::kFinish:
+      return "the program's end";
+    default:
+      return "input";
+  }
+}
+
+bool is_input(Event event) { return event == Event::kKey || event == Event::kMouse; }
+
+}  // namespace
+
+Player::Player(const Recording& recording, pc::Host* pace)
+    : events_(recording.events),
+      call_clock_us_(recording.header.call_clock_us),
+      reader_(events_, call_clock_us_),
+      pace_(pace),
+      previous_tap_(pc::attach_input_tap(this)) {}
+
+Player::~Player() { pc::attach_input_tap(previous_tap_); }
+
+bool Player::scancode(std::uint8_t byte) {
+  if (!delivering_) return false;
+  return !previous_tap_ || previous_tap_->scancode(byte);
+}
+
+bool Player::mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) {
+  if (!delivering_) return false;
+  return !previous_tap_ || previous_tap_->mouse(buttons, x, y);
+}
+
+void Player::lost(const std::string& what) {
+  lost_ = what;
+  throw pc::ProgramEnd{kStatusOutOfStep};
+}
+
+std::string Player::out_of_step() const {
+  if (!lost_.empty()) return lost_;
+  EventReader rest = reader_;
+  // Input the host delivered after the program's last call is of no consequence.
+  while (!rest.at_end()) {
+    const auto event = rest.next();
+    if (event && event->event == Event::kFinish) return {};
+    if (!event || !is_input(event->event)) break;
+  }
+  if (reader_.at_end()) return {};
+  return "the program ended at machine time " + std::to_string(clock_ / 1000) +
+         " ms, before its recording did";
+}
+
+// Delivers the input recorded before the event at offset, in its order.
+void Player::deliver_until(std::size_t offset) {
+  while (reader_.offset() < offset) {
+    const Decoded d = *reader_.next();
+    delivering_ = true;
+    if (d.event == Event::kKey) {
+      pc::deliver_scancode(d.byte);
+    } else {
+      pc::set_mouse(d.buttons, d.x, d.y);
+    }
+    delivering_ = false;
+  }
+}
+
+void Player::call(Event event) {
+  // Look past this call's input to where it ends, to know the clock it ends at.
+  EventReader ahead = reader_;
+  std::size_t at = ahead.offset();
+  std::optional<Decoded> end = ahead.next();
+  while (end && is_input(end->event)) {
+    at = ahead.offset();
+    end = ahead.next();
+  }
+  if (!end || (end->event != event && end->event != Event::kEnd)) {
+    lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
+         name_of(event) + " where its recording has " +
+         (end ? name_of(end->event) : "nothing more"));
+  }
+  if (on_call_) on_call_(end->clock);
+  if (pace_) pace_->wait_until(end->clock);
+  deliver_until(at);
+  reader_.next();
+  clock_ = reader_.clock();
+  if (end->event == Event::kEnd) {
+    throw pc::ProgramEnd{end->status};
+  }
+}
+
+std::uint64_t Player::now_us() {
+  EventReader ahead = reader_;
+  std::size_t at = ahead.offset();
+  std::optional<Decoded> answer = ahead.next();
+  while (answer && is_input(answer->event)) {
+    at = ahead.offset();
+    answer = ahead.next();
+  }
+  if (!answer || answer->event != Event::kNow) {
+    lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
+         name_of(Event::kNow) + " where its recording has " +
+         (answer ? name_of(answer->event) : "nothing more"));
+  }
+  if (pace_) pace_->wait_until(answer->clock);
+  deliver_until(at);
+  reader_.next();
+  clock_ = reader_.clock();
+  return answer->clock;
+}
+
+}  // namespace quellix::replay

@@ -1,0 +1,24 @@
+// One run of the game on the desktop: a new game, recorded into the player's recordings, or a
+// recording played back in the window at its own pace.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "recording_file.h"
+#include "sdl_host.h"
+
+namespace quellix::sdl {
+
+// The recording at file, checked whole and against the pictures of the current folder; nullopt
+// after one line on the standard error stream that names the file (as name) and what is wrong.
+std::optional<replay::Recording> open_replay(const std::filesystem::path& file,
+                                             const std::string& name);
+
+// Runs the game on the machine driven by host: the recording's game when replay is given (on a
+// scratch copy of its SCORE.DAT, with the player's input held back), else a new game, recorded.
+// Returns the program's exit status.
+int run_game(SdlHost& host, const replay::Recording* replay);
+
+}  // namespace quellix::sdl

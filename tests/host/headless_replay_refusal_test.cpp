@@ -1,0 +1,186 @@
+// Recordings that cannot be replayed as they are: cut short, damaged, of another format
+// version, of another program, or made with other pictures. Each is refused before the game
+// runs, with one line naming the file and what is wrong, and exit status 2; the folder's own
+// SCORE.DAT stays as it was.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "header.h"
+#include "recording_file.h"
+#include "run_headless.h"
+
+namespace quellix::testing {
+namespace {
+
+const std::filesystem::path kProgram = QUELLIX_HEADLESS;
+const std::filesystem::path kDataDir = QUELLIX_DATA_DIR;
+
+constexpr const char* kScript = "wait 500\nmouse 160 100\nclick left\nwait 1000\n";
+constexpr const char* kPlayersTable =
+    "ONLY LOSERS CHEAT!;\r\nME;5;\r\n;0;\r\n;0;\r\n;0;\r\n;0;\r\n;0;\r\n;0;\r\n;0;\r\n;0;\r\n;0;@";
+
+// A recording of its own, made in a folder with the game's files.
+struct Fixture {
+  TempDir dir;
+  std::string recording;
+  std::size_t header_bytes = 0;  // where the compressed stream starts
+
+  Fixture() {
+    copy_game_data(kDataDir, dir.path());
+    write_file(dir / "script.txt", kScript);
+    const ProgramRun run =
+        run_program(kProgram, {"--record", "good.qrec", "script.txt"}, dir.path());
+    if (run.status != 0) throw std::runtime_error("the recording failed: " + run.err);
+    recording = read_file(dir / "good.qrec");
+    header_bytes = replay::decode_header(recording).length;
+    write_file(dir / "SCORE.DAT", kPlayersTable);
+  }
+};
+
+// A recording whose header is sound and whose compressed stream unpacks to events.
+std::string with_events(const std::string& recording, std::size_t header_bytes,
+                        const std::string& events) {
+  uLongf size = compressBound(events.size());
+  std::string packed(size, '\0');
+  compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+           reinterpret_cast<const Bytef*>(events.data()), events.size());
+  packed.resize(size);
+  return recording.substr(0, header_bytes) + packed;
+}
+
+struct Case {
+  const char* what;
+  std::function<std::string(const Fixture&)> damage;  // the file to replay
+  const char* message;                                // what the line must say
+};
+
+std::string flipped(std::string bytes, std::size_t at) {
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x20);
+  return bytes;
+}
+
+const Case kCases[] = {
+    {"an empty file", [](const Fixture&) { return std::string(); }, "not a Quellix recording"},
+    {"a script instead", [](const Fixture&) { return std::string(kScript); },
+     "not a Quellix recording"},
+    {"cut inside the magic", [](const Fixture& f) { return f.recording.substr(0, 5); },
+     "truncated: it ends inside its header"},
+    {"cut inside the header", [](const Fixture& f) { return f.recording.substr(0, 30); },
+     "truncated: it ends inside its header"},
+    {"cut inside the recorded SCORE.DAT",
+     [](const Fixture& f) { return f.recording.substr(0, 60); },
+     "truncated: it ends inside its header"},
+    {"cut after the header", [](const Fixture& f) { return f.recording.substr(0, f.header_bytes); },
+     "truncated: its recorded input is missing"},
+    {"cut in the middle of the stream",
+     [](const Fixture& f) {
+       return f.recording.substr(0, (f.header_bytes + f.recording.size()) / 2);
+     },
+     "truncated: its recorded input stops short"},
+    {"its last byte missing",
+     [](const Fixture& f) { return f.recording.substr(0, f.recording.size() - 1); },
+     "truncated: its recorded input stops short"},
+    {"a flipped byte in the magic", [](const Fixture& f) { return flipped(f.recording, 2); },
+     "not a Quellix recording"},
+    {"a flipped byte in the start time", [](const Fixture& f) { return flipped(f.recording, 11); },
+     "damaged: its header does not match its checksum"},
+    {"a flipped byte in a picture's size",
+     [](const Fixture& f) { return flipped(f.recording, 20); },
+     "damaged: its header does not match its checksum"},
+    {"a flipped byte in the recorded SCORE.DAT",
+     [](const Fixture& f) { return flipped(f.recording, 50); },
+     "damaged: its header does not match its checksum"},
+    {"a flipped byte in the stream",
+     [](const Fixture& f) { return flipped(f.recording, f.header_bytes + 10); },
+     "damaged: its recorded input does not unpack"},
+    {"a flipped byte in the stream's own checksum",
+     [](const Fixture& f) { return flipped(f.recording, f.recording.size() - 1); },
+     "damaged: its recorded input does not unpack"},
+    {"bytes after the stream", [](const Fixture& f) { return f.recording + "tail"; },
+     "damaged: 4 stray bytes after its recorded input"},
+    {"a later format version",
+     [](const Fixture& f) {
+       std::string bytes = f.recording;
+       bytes[8] = 2;
+       return bytes;
+     },
+     "recording format version 2, this program reads version 1"},
+    {"an unknown event",
+     [](const Fixture& f) { return with_events(f.recording, f.header_bytes, "\x02\x04\x63\x08"); },
+     "damaged: its recorded input is malformed at byte 2 of the stream"},
+    {"a mouse beyond the driver's range",
+     [](const Fixture& f) {
+       return with_events(f.recording, f.header_bytes, std::string("\x06\x00\x80\x05\x00\x08", 6));
+     },
+     "damaged: its recorded input is malformed at byte 0 of the stream"},
+    {"a clock before the start",
+     [](const Fixture& f) { return with_events(f.recording, f.header_bytes, "\x01\x03\x08"); },
+     "damaged: its recorded input is malformed at byte 0 of the stream"},
+    {"events after the run's end",
+     [](const Fixture& f) { return with_events(f.recording, f.header_bytes, "\x08\x01\x02"); },
+     "damaged: its recorded input goes on after the run's end"},
+    {"no end of the run",
+     [](const Fixture& f) {
+       return with_events(f.recording, f.header_bytes, std::string("\x02\x04\x01\x00", 4));
+     },
+     "truncated: its recorded input stops before the run's end"},
+};
+
+TEST(HeadlessReplayRefusal, EveryDamagedRecordingIsRefusedBeforeTheGameRuns) {
+  const Fixture fixture;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    write_file(fixture.dir / "bad.qrec", c.damage(fixture));
+    const ProgramRun run = run_program(
+        kProgram, {"--replay", "bad.qrec", "--out", "out", "--shot-at", "0", "shot.png"},
+        fixture.dir.path());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, std::string("quellix-headless: bad.qrec: ") + c.message + "\n");
+    // Nothing ran: no start-up notice, no picture, no table written anywhere.
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(fixture.dir / "shot.png"));
+    EXPECT_FALSE(std::filesystem::exists(fixture.dir / "out"));
+    EXPECT_EQ(read_file(fixture.dir / "SCORE.DAT"), kPlayersTable);
+  }
+  // The undamaged recording itself plays.
+  const ProgramRun good = run_program(kProgram, {"--replay", "good.qrec"}, fixture.dir.path());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(read_file(fixture.dir / "SCORE.DAT"), kPlayersTable);
+}
+
+TEST(HeadlessReplayRefusal, ARecordingMadeWithOtherPicturesIsRefused) {
+  const Fixture fixture;
+  for (const char* picture : {"pics2.pcx", "bg2.pcx"}) {
+    SCOPED_TRACE(picture);
+    const std::filesystem::path file = fixture.dir / picture;
+    const std::string original = read_file(file);
+    write_file(file, flipped(original, original.size() / 2));
+    const ProgramRun run = run_program(kProgram, {"--replay", "good.qrec"}, fixture.dir.path());
+    write_file(file, original);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(
+        run.err.rfind(
+            std::string("quellix-headless: good.qrec: recorded with another ") + picture + " (", 0),
+        0u)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(read_file(fixture.dir / "SCORE.DAT"), kPlayersTable);
+  }
+  std::filesystem::remove(fixture.dir / "bg2.pcx");
+  const ProgramRun missing = run_program(kProgram, {"--replay", "good.qrec"}, fixture.dir.path());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("recorded with another bg2.pcx"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("than the one here (none)"), std::string::npos) << missing.err;
+
+  const ProgramRun absent = run_program(kProgram, {"--replay", "nowhere.qrec"}, fixture.dir.path());
+  EXPECT_EQ(absent.status, 2);
+  EXPECT_EQ(absent.err, "quellix-headless: nowhere.qrec: cannot be read\n");
+}
+
+}  // namespace
+}  // namespace quellix::testing
