@@ -1,28 +1,28 @@
-#include "keyboard.h"
+#include "held_keys.h"
 
-namespace quellix::sdl {
+namespace quellix::keys {
 
-void Keyboard::send(const ScanBytes& bytes) {
+void HeldKeys::send(const ScanBytes& bytes) {
   for (std::uint8_t b : bytes) send_(b);
 }
 
-void Keyboard::press(SDL_Scancode scancode, PcKey key, std::uint64_t now_us) {
+void HeldKeys::press(Position position, PcKey key, std::uint64_t now_us) {
   if (!key.known()) return;
-  const auto it = down_.find(scancode);
+  const auto it = down_.find(position);
   // Pressed again before the last break went out: that break goes first, so that every make
   // the PC sees is followed by its own break.
   if (it != down_.end() && it->second.released) send(break_bytes(it->second.key));
-  down_[scancode] = {key, now_us, false};
+  down_[position] = {key, now_us, false};
   send(make_bytes(key));
 }
 
-void Keyboard::repeat(SDL_Scancode scancode) {
-  const auto it = down_.find(scancode);
+void HeldKeys::repeat(Position position) {
+  const auto it = down_.find(position);
   if (it != down_.end() && !it->second.released) send(repeat_bytes(it->second.key));
 }
 
-void Keyboard::release(SDL_Scancode scancode, std::uint64_t now_us) {
-  const auto it = down_.find(scancode);
+void HeldKeys::release(Position position, std::uint64_t now_us) {
+  const auto it = down_.find(position);
   if (it == down_.end() || it->second.released) return;
   if (now_us - it->second.pressed_at_us < kMinPressUs) {
     it->second.released = true;
@@ -32,7 +32,7 @@ void Keyboard::release(SDL_Scancode scancode, std::uint64_t now_us) {
   down_.erase(it);
 }
 
-void Keyboard::send_due(std::uint64_t now_us) {
+void HeldKeys::send_due(std::uint64_t now_us) {
   for (auto it = down_.begin(); it != down_.end();) {
     if (it->second.released && now_us - it->second.pressed_at_us >= kMinPressUs) {
       send(break_bytes(it->second.key));
@@ -43,9 +43,9 @@ void Keyboard::send_due(std::uint64_t now_us) {
   }
 }
 
-void Keyboard::release_all() {
-  for (const auto& [scancode, down] : down_) send(break_bytes(down.key));
+void HeldKeys::release_all() {
+  for (const auto& [position, down] : down_) send(break_bytes(down.key));
   down_.clear();
 }
 
-}  // namespace quellix::sdl
+}  // namespace quellix::keys
