@@ -3,7 +3,10 @@
 # Works as root or through sudo; asks nothing.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  emscripten nodejs chromium python3)
+# npm comes with some builds of nodejs; beside Debian's own nodejs it is a package of its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

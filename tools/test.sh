@@ -8,3 +8,4 @@ for preset in debug sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+tests/web/run.sh  # the web page, in headless Chromium

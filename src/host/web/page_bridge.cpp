@@ -41,8 +41,8 @@ EM_JS(void, js_show_failure, (const char* message), { Quellix.showFailure(UTF8To
 EM_JS(void, js_start_store, (), {
   Quellix.storing = true;
   FS.syncfs(false, function(error) {
-    Quellix.storing = false;
     if (error) Quellix.storeFailed(error);
+    Quellix.stored();
   });
 });
 EM_JS(int, js_store_pending, (), { return Quellix.storing ? 1 : 0; });

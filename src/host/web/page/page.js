@@ -18,6 +18,7 @@
   var image = null;
   var running = false;
   var over = false;
+  var storeWaiters = [];
 
   // Mouse buttons as the driver counts them.
   var buttonBits = { 0: 1, 1: 4, 2: 2 };
@@ -145,6 +146,8 @@
     firstGraphicsFrameMs: null,
     storing: false,
     storeError: null,
+    // How many times the game folder went to the browser's storage.
+    stores: 0,
 
     setting: function (name) {
       return settings.get(name) || '';
@@ -189,6 +192,21 @@
       document.body.dataset.status = String(status);
     },
     showFailure: fail,
+    stored: function () {
+      this.storing = false;
+      ++this.stores;
+      var waiting = storeWaiters.splice(0);
+      waiting.forEach(function (resolve) {
+        resolve();
+      });
+    },
+    // Resolves once the game folder is in the storage (at once when no write is under way).
+    afterStore: function () {
+      if (!this.storing) return Promise.resolve();
+      return new Promise(function (resolve) {
+        storeWaiters.push(resolve);
+      });
+    },
     storeFailed: function (error) {
       this.storeError = String(error && error.message ? error.message : error);
       console.error('quellix: the browser storage failed: ' + this.storeError);
@@ -222,7 +240,7 @@
     onRuntimeInitialized: function () {
       running = true;
       document.body.dataset.state = 'running';
-      if (!lookedAt() && document.visibilityState !== 'visible') away();
+      if (document.visibilityState !== 'visible') away();
     },
     onAbort: function (what) {
       fail('The game stopped: ' + what);
