@@ -21,7 +21,10 @@ const { root, makeSite, serve, launch } = require('./support');
     await page.mouse.click(...at(160, 100));
     // Into play, then a wall started near the left edge.
     await page.waitForFunction((n) => Quellix.framesShown > n + 30, await page.evaluate(() => Quellix.framesShown));
+    await page.mouse.move(...at(68, 98));
     await page.mouse.click(...at(68, 98));
+    // The game reads the mouse once a frame: the click must be seen before the mouse moves on.
+    await page.waitForFunction((n) => Quellix.framesShown > n + 10, await page.evaluate(() => Quellix.framesShown));
     await page.mouse.move(...at(200, 60));
     await page.waitForFunction((n) => Quellix.framesShown > n + 60, await page.evaluate(() => Quellix.framesShown));
     await page.screenshot({ path: out });
