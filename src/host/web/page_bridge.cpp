@@ -32,8 +32,8 @@ EM_JS(int, js_page_setting, (const char* name, char* value, int length), {
   return lengthBytesUTF8(text);
 });
 EM_JS(int, js_frame_due, (), { return Quellix.frameDue() ? 1 : 0; });
-EM_JS(void, js_show_frame, (const std::uint32_t* rgb, int width, int height), {
-  Quellix.showFrame(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height), width, height);
+EM_JS(void, js_show_frame, (const std::uint32_t* rgb, int width, int height, int now), {
+  Quellix.showFrame(HEAPU32.subarray(rgb >> 2, (rgb >> 2) + width * height), width, height, !!now);
 });
 EM_JS(void, js_show_paused, (int paused), { Quellix.showPaused(!!paused); });
 EM_JS(void, js_show_end, (int status), { Quellix.showEnd(status); });
@@ -83,8 +83,8 @@ std::string page_setting(const char* name) {
 
 double page_now_ms() { return emscripten_get_now(); }
 bool frame_due() { return js_frame_due() != 0; }
-void show_frame(const pc::Frame& frame) {
-  js_show_frame(frame.rgb.data(), frame.width, frame.height);
+void show_frame(const pc::Frame& frame, bool now) {
+  js_show_frame(frame.rgb.data(), frame.width, frame.height, now ? 1 : 0);
 }
 void show_paused(bool paused) { js_show_paused(paused ? 1 : 0); }
 void show_end(int status) { js_show_end(status); }

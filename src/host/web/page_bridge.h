@@ -39,10 +39,11 @@ PageEvent take_event();
 std::string page_setting(const char* name);
 // Milliseconds of the page's clock.
 double page_now_ms();
-// True once an animation frame has come since the last call that returned true.
+// True when the page can take a frame: the last one it was given is on the canvas.
 bool frame_due();
-// Puts the frame on the canvas (its size follows the frame's).
-void show_frame(const pc::Frame& frame);
+// Puts the frame on the canvas (its size follows the frame's) at the next animation frame, or
+// now.
+void show_frame(const pc::Frame& frame, bool now = false);
 // The "paused" sign on the page, or off it.
 void show_paused(bool paused);
 // The program is over: its status, and the page's "play again".

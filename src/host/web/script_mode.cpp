@@ -31,9 +31,9 @@ class PageScriptHost : public headless::ScriptHost {
     turn();
   }
 
-  void present() {
+  void present(bool now = false) {
     pc::render(frame_);
-    show_frame(frame_);
+    show_frame(frame_, now);
   }
 
  private:
@@ -71,7 +71,7 @@ int run_script(const std::string& script_text, const std::string& time_text) {
   PageScriptHost host(parsed.script, options);
   const headless::RunResult result = headless::run(host, [] { quellix::main(); });
   // The canvas ends on the screen as the script left it.
-  host.present();
+  host.present(true);
   script_finished(result.status, result.message);
   return result.status;
 }

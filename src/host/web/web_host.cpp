@@ -155,7 +155,7 @@ void WebHost::present_if_due() {
 
 void WebHost::present() {
   pc::render(frame_);
-  show_frame(frame_);
+  show_frame(frame_, true);
   std::swap(shown_, frame_);
 }
 

@@ -14,7 +14,7 @@
   var fullscreenButton = document.getElementById('fullscreen');
 
   var events = [];
-  var due = false;
+  var drawPending = false;
   var image = null;
   var running = false;
   var over = false;
@@ -131,10 +131,20 @@
   window.addEventListener('resize', fit);
   fit();
 
-  (function frame() {
-    due = true;
-    requestAnimationFrame(frame);
-  })();
+  // Puts the last frame the program sent on the canvas; the canvas's size follows the frame's.
+  function draw() {
+    drawPending = false;
+    if (!image) return;
+    if (canvas.width !== image.width || canvas.height !== image.height) {
+      canvas.width = image.width;
+      canvas.height = image.height;
+    }
+    context.putImageData(image, 0, 0);
+    ++Quellix.framesShown;
+    if (image.width === 320 && Quellix.firstGraphicsFrameMs === null) {
+      Quellix.firstGraphicsFrameMs = performance.now();
+    }
+  }
 
   window.Quellix = {
     // Pictures the script's shots took, by file name: width, height, scale, rgb (0xRRGGBB).
@@ -156,14 +166,12 @@
       return events.shift();
     },
     frameDue: function () {
-      var was = due;
-      due = false;
-      return was;
+      return !drawPending;
     },
-    showFrame: function (rgb, width, height) {
+    // The frame goes to the canvas at the next animation frame, or at once when the program
+    // is over; until it is drawn, frameDue() says no, so no frame waits behind another.
+    showFrame: function (rgb, width, height, now) {
       if (!image || image.width !== width || image.height !== height) {
-        canvas.width = width;
-        canvas.height = height;
         image = context.createImageData(width, height);
       }
       var data = image.data;
@@ -174,10 +182,11 @@
         data[j + 2] = c & 255;
         data[j + 3] = 255;
       }
-      context.putImageData(image, 0, 0);
-      ++this.framesShown;
-      if (width === 320 && this.firstGraphicsFrameMs === null) {
-        this.firstGraphicsFrameMs = performance.now();
+      if (now) {
+        draw();
+      } else if (!drawPending) {
+        drawPending = true;
+        requestAnimationFrame(draw);
       }
     },
     showPaused: function (paused) {
