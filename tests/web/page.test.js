@@ -48,6 +48,12 @@ async function openPage(context) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(server.url);
+  await prepare(page);
+  return page;
+}
+
+// The helpers the checks below use in the page (again after each reload).
+async function prepare(page) {
   await definePngReader(page);
   await page.evaluate(() => {
     // The share of the part's pixels on the canvas that are as the reference shows them (stars
@@ -70,7 +76,6 @@ async function openPage(context) {
       return same / all;
     };
   });
-  return page;
 }
 
 // Waits until the canvas shows the screen.
@@ -206,6 +211,48 @@ test('a key whose code is KeyQ and which types "a" enters A', async () => {
     assert.match(await gameFile(page, 'SCORE.DAT'), /\r\nA;0;@$/);
   } finally {
     await context.close();
+  }
+});
+
+test('the game quit from its menu leaves its last screen and a "Play again" button', async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    await click(page, 160, 100);
+    await waitFor(page, screens.level1);
+    await page.keyboard.press('Escape');
+    await waitFor(page, screens.menu);
+    await click(page, 60, 100);
+    await page.waitForFunction(() => document.body.dataset.state === 'over', null, { timeout: 0 });
+    assert.equal(await page.evaluate(() => document.body.dataset.status), '0');
+    // The text screen the game left, 80 columns of 8 x 8 cells.
+    assert.equal(await page.evaluate(() => document.getElementById('screen').width), 640);
+    assert.ok(await page.getByRole('button', { name: 'Play again' }).isVisible());
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Play again' }).click()]);
+    await prepare(page);
+    await waitFor(page, screens.title);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a file of the page that cannot be fetched is said in words', async () => {
+  for (const missing of ['quellix.js', 'quellix.wasm', 'quellix.data']) {
+    const broken = makeSite();
+    fs.rmSync(path.join(broken, missing));
+    fs.symlinkSync(broken, path.join(site, `without-${missing}`));
+    const page = await browser.newPage({ viewport });
+    try {
+      await page.goto(`${server.url}without-${missing}/`);
+      await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
+      const failure = page.locator('#failure');
+      assert.ok(await failure.isVisible(), missing);
+      assert.match(await failure.textContent(), /could not be loaded/, missing);
+    } finally {
+      await page.close();
+      fs.rmSync(broken, { recursive: true, force: true });
+    }
   }
 });
 

@@ -252,7 +252,7 @@
       if (document.visibilityState !== 'visible') away();
     },
     onAbort: function (what) {
-      fail('The game stopped: ' + what);
+      fail((running ? 'The game stopped: ' : 'The game could not be loaded: ') + what);
     },
   };
 
