@@ -5,6 +5,8 @@
 
 (function () {
   var settings = new URLSearchParams(location.search);
+  // A scripted run takes its input from the script alone.
+  var scripted = settings.has('script');
   var stage = document.getElementById('stage');
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
@@ -17,7 +19,7 @@
   var drawPending = false;
   var image = null;
   var running = false;
-  var over = false;
+  var over = scripted;
   var storeWaiters = [];
 
   // Mouse buttons as the driver counts them.
