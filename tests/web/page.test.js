@@ -7,7 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { makeSite, serve, launch, runHeadless, definePngReader } = require('./support');
+const { guard, makeSite, serve, launch, runHeadless, definePngReader } = require('./support');
 
 const viewport = { width: 960, height: 720 };
 // A table whose last row any score reaches, so that a game that just runs out of time ends in
@@ -80,7 +80,10 @@ async function prepare(page) {
 
 // Waits until the canvas shows the screen.
 async function waitFor(page, screen) {
-  await page.waitForFunction(async (s) => (await likeness(s)) >= 0.98, screen, { polling: 50, timeout: 0 });
+  await page.waitForFunction(async (s) => (window.lastLikeness = await likeness(s)) >= 0.98, screen, {
+    polling: 50,
+    timeout: 0,
+  });
 }
 
 // The canvas point of a screen pixel.
@@ -112,15 +115,23 @@ async function reachNameEntry(page) {
     await expired;
   };
   await virtualTime(130000);
-  // From here virtual time runs whenever the page is idle, so the game goes on at once while
-  // the storage's own work comes in between.
-  await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
-  return cdp;
+  return { cdp, virtualTime };
 }
 
-// Waits for the game's save to reach the storage.
-async function waitForSave(page, storesBefore) {
-  await page.waitForFunction((n) => Quellix.stores > n && !Quellix.storing, storesBefore, { timeout: 0 });
+// Lets the game go on in virtual time until its save has reached the storage. The storage
+// works in real time, beside the virtual clock, so the page gets a little virtual time at a
+// go until the save is there.
+async function waitForSave(page, virtualTime, storesBefore) {
+  for (;;) {
+    await virtualTime(100);
+    if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) return;
+  }
+}
+
+// Each key down and up, and virtual time for the game to see it.
+async function press(page, virtualTime, key) {
+  await page.keyboard.press(key);
+  await virtualTime(200);
 }
 
 // Puts the low table in the player's folder, as a previous game would have left it.
@@ -135,7 +146,7 @@ async function storeLowTable(context) {
   await page.close();
 }
 
-test('the title screen appears, a click starts level 1 and ESC opens the menu', async () => {
+test('the title screen appears, a click starts level 1 and ESC opens the menu', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     const page = await openPage(context);
@@ -151,7 +162,7 @@ test('the title screen appears, a click starts level 1 and ESC opens the menu', 
   }
 });
 
-test('the first visit stocks the default table, and a later visit keeps the stored one', async () => {
+test('the first visit stocks the default table, and a later visit keeps the stored one', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     const first = await openPage(context);
@@ -170,16 +181,16 @@ test('the first visit stocks the default table, and a later visit keeps the stor
   }
 });
 
-test('a name typed after game over is in the table after a reload, and after another', async () => {
+test('a name typed after game over is in the table after a reload, and after another', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     await storeLowTable(context);
     const page = await openPage(context);
-    await reachNameEntry(page);
+    const { virtualTime } = await reachNameEntry(page);
     const storesBefore = await page.evaluate(() => Quellix.stores);
-    await page.keyboard.type('bob');
+    for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
     await page.keyboard.press('Enter');
-    await waitForSave(page, storesBefore);
+    await waitForSave(page, virtualTime, storesBefore);
     await page.close();
 
     for (let visit = 0; visit < 2; ++visit) {
@@ -195,26 +206,27 @@ test('a name typed after game over is in the table after a reload, and after ano
   }
 });
 
-test('a key whose code is KeyQ and which types "a" enters A', async () => {
+test('a key whose code is KeyQ and which types "a" enters A', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     await storeLowTable(context);
     const page = await openPage(context);
-    const cdp = await reachNameEntry(page);
+    const { cdp, virtualTime } = await reachNameEntry(page);
     const storesBefore = await page.evaluate(() => Quellix.stores);
     // As a French (AZERTY) keyboard reports its A key.
     for (const type of ['keyDown', 'keyUp']) {
       await cdp.send('Input.dispatchKeyEvent', { type, code: 'KeyQ', key: 'a', windowsVirtualKeyCode: 65 });
     }
+    await virtualTime(200);
     await page.keyboard.press('Enter');
-    await waitForSave(page, storesBefore);
+    await waitForSave(page, virtualTime, storesBefore);
     assert.match(await gameFile(page, 'SCORE.DAT'), /\r\nA;0;@$/);
   } finally {
     await context.close();
   }
 });
 
-test('the game quit from its menu leaves its last screen and a "Play again" button', async () => {
+test('the game quit from its menu leaves its last screen and a "Play again" button', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     const page = await openPage(context);
@@ -237,7 +249,7 @@ test('the game quit from its menu leaves its last screen and a "Play again" butt
   }
 });
 
-test('a file of the page that cannot be fetched is said in words', async () => {
+test('a file of the page that cannot be fetched is said in words', { timeout: guard }, async () => {
   for (const missing of ['quellix.js', 'quellix.wasm', 'quellix.data']) {
     const broken = makeSite();
     fs.rmSync(path.join(broken, missing));
@@ -256,7 +268,7 @@ test('a file of the page that cannot be fetched is said in words', async () => {
   }
 });
 
-test('losing the focus releases the game and shows the paused sign until the player is back', async () => {
+test('losing the focus releases the game and shows the paused sign until the player is back', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     const page = await openPage(context);

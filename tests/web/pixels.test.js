@@ -7,7 +7,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime } = require('./support');
+const { guard, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime } = require('./support');
 
 let site;
 let server;
@@ -88,7 +88,7 @@ async function compareInPage(page, folder, pictures, lastPicture) {
 }
 
 for (const c of scriptCases()) {
-  test(`the page draws what the headless host draws: ${c.name}`, async () => {
+  test(`the page draws what the headless host draws: ${c.name}`, { timeout: guard }, async () => {
     const folder = path.join(site, 'cases', c.name.replace(/[^\w.-]/g, '_'));
     runHeadless(c.script, c.table, folder);
     const pictures = fs.readdirSync(folder).filter((f) => f.endsWith('.png'));

@@ -14,6 +14,9 @@ const headless = path.join(webBuild, 'native', 'quellix-headless');
 const dataDir = path.join(webBuild, 'native', 'data');
 const pageFiles = ['index.html', 'page.css', 'page.js', 'quellix.js', 'quellix.wasm', 'quellix.data'];
 const startTime = '10:00:00';
+// A test that has not finished in this long is stuck (a page that never gets there): it fails
+// instead of holding up the run. None comes near it.
+const guard = 120000;
 
 // A folder to serve: the page's files, and room for each case's script and pictures.
 function makeSite() {
@@ -115,4 +118,4 @@ async function definePngReader(page) {
   });
 }
 
-module.exports = { root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime };
+module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime };

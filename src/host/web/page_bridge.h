@@ -50,7 +50,8 @@ void show_paused(bool paused);
 void show_end(int status);
 // A failure of the page itself, in words on the page.
 void show_failure(const std::string& message);
-// Writes the game folder to the browser's storage; true once that is done without error.
+// Starts writing the game folder to the browser's storage; store_pending() is true until that
+// is over (a failure is reported on the page's console).
 void start_store();
 bool store_pending();
 // A picture of a script's shot, kept for whoever looks at the page.

@@ -1,7 +1,6 @@
 #include "web_host.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "key_codes.h"
 #include "viewport.h"
@@ -78,20 +77,27 @@ void WebHost::take_events() {
     handle(event);
 }
 
-void WebHost::handle(const PageEvent& event) {
-  using Kind = PageEvent::Kind;
+void WebHost::handle_key(const PageEvent& event) {
   int position = code_position(event.code);
   const keys::PcKey key = pc_key(event.code, event.key);
   if (position < 0 && key.known()) position = kLetterPositions + key.code;
+  if (position < 0) return;
+  if (event.kind == PageEvent::Kind::kKeyDown) {
+    keyboard_.press(position, key, now_us());
+  } else if (event.kind == PageEvent::Kind::kKeyRepeat) {
+    keyboard_.repeat(position);
+  } else {
+    keyboard_.release(position, now_us());
+  }
+}
+
+void WebHost::handle(const PageEvent& event) {
+  using Kind = PageEvent::Kind;
   switch (event.kind) {
     case Kind::kKeyDown:
-      if (position >= 0) keyboard_.press(position, key, now_us());
-      break;
     case Kind::kKeyRepeat:
-      if (position >= 0) keyboard_.repeat(position);
-      break;
     case Kind::kKeyUp:
-      if (position >= 0) keyboard_.release(position, now_us());
+      handle_key(event);
       break;
     case Kind::kMouseMove:
       update_mouse(event);

@@ -34,6 +34,7 @@ class WebHost : public pc::Host {
   std::uint64_t real_us() const;
   void take_events();
   void handle(const PageEvent& event);
+  void handle_key(const PageEvent& event);
   void update_mouse(const PageEvent& event);
   void send_mouse();
   void away();
