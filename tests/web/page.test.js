@@ -52,14 +52,17 @@ async function openPage(context) {
   return page;
 }
 
-// The helpers the checks below use in the page (again after each reload).
+// The helpers the checks below use in the page (again after each reload): the reference
+// pictures, decoded, and how much of a part of one the canvas shows.
 async function prepare(page) {
   await definePngReader(page);
-  await page.evaluate(() => {
+  await page.evaluate(async (all) => {
+    window.references = {};
+    for (const screen of Object.values(all)) references[screen.picture] = await readPng(screen.picture);
     // The share of the part's pixels on the canvas that are as the reference shows them (stars
-    // drift across the title; the rest stands still).
-    window.likeness = async (screen) => {
-      const png = await readPng(screen.picture);
+    // drift across the title; the rest stands still). Synchronous, so that a wait can poll it.
+    window.likeness = (screen) => {
+      const png = references[screen.picture];
       const canvas = document.getElementById('screen');
       if (canvas.width !== 320) return 0;
       const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
@@ -75,15 +78,12 @@ async function prepare(page) {
       }
       return same / all;
     };
-  });
+  }, screens);
 }
 
 // Waits until the canvas shows the screen.
 async function waitFor(page, screen) {
-  await page.waitForFunction(async (s) => (window.lastLikeness = await likeness(s)) >= 0.98, screen, {
-    polling: 50,
-    timeout: 0,
-  });
+  await page.waitForFunction((s) => likeness(s) >= 0.98, screen, { polling: 50, timeout: 0 });
 }
 
 // The canvas point of a screen pixel.
