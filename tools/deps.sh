@@ -12,6 +12,10 @@ packages+=(clang-14 libclang-rt-14-dev)
 packages+=(libx11-dev xvfb xauth xdotool)
 # Recordings are compressed with zlib.
 packages+=(zlib1g-dev)
+# The web page: its compiler, its test driver's run-time, the browser it drives, a file server.
+packages+=(emscripten nodejs chromium python3)
+# npm comes with some builds of nodejs; beside Debian's own nodejs it is a package of its own.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

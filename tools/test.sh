@@ -11,3 +11,4 @@ for preset in debug sanitize sanitize-clang; do
 done
 # The installed program, its desktop files and the Debian package, from the debug build.
 tests/install/run.sh build/debug
+tests/web/run.sh  # the web page, in headless Chromium

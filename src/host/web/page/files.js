@@ -1,0 +1,35 @@
+// Put into quellix.js before the program: the files the program finds when it starts. The
+// player's folder lives in the browser's storage (IndexedDB) and is read back before the game
+// starts; a scripted run gets its script, and the table it starts with, from the address.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  var settings = new URLSearchParams(location.search);
+  if (settings.has('script')) {
+    addRunDependency('script');
+    var fetchOk = function (url) {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      });
+    };
+    var table = settings.get('table');
+    Promise.all([fetchOk(settings.get('script')), table ? fetchOk(table) : null])
+      .then(function (files) {
+        FS.writeFile('/script.txt', new Uint8Array(files[0]));
+        if (files[1]) FS.writeFile('/table.dat', new Uint8Array(files[1]));
+        removeRunDependency('script');
+      })
+      .catch(function (error) {
+        Quellix.showFailure('The input script could not be loaded: ' + error.message);
+      });
+    return;
+  }
+  FS.mkdir('/game');
+  FS.mount(IDBFS, {}, '/game');
+  addRunDependency('storage');
+  FS.syncfs(true, function (error) {
+    // Without the storage the game still plays; its hi-scores just will not last.
+    if (error) Quellix.storeFailed(error);
+    removeRunDependency('storage');
+  });
+});

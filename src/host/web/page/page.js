@@ -1,0 +1,268 @@
+// The page around the game: it queues the player's input for the program, shows the frames it
+// sends, and says in words what went wrong when something did. The program (quellix.js) asks
+// for all of this through the Quellix object below.
+'use strict';
+
+(function () {
+  var settings = new URLSearchParams(location.search);
+  // A scripted run takes its input from the script alone.
+  var scripted = settings.has('script');
+  var stage = document.getElementById('stage');
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', { alpha: false });
+  var pausedSign = document.getElementById('paused');
+  var endPanel = document.getElementById('end');
+  var failure = document.getElementById('failure');
+  var fullscreenButton = document.getElementById('fullscreen');
+
+  var events = [];
+  var drawPending = false;
+  var image = null;
+  var running = false;
+  var over = scripted;
+  var storeWaiters = [];
+
+  // Mouse buttons as the driver counts them.
+  var buttonBits = { 0: 1, 1: 4, 2: 2 };
+
+  function fit() {
+    // The largest 4:3 box in the stage; the rest stays black.
+    var width = stage.clientWidth;
+    var height = stage.clientHeight;
+    var w = Math.min(width, Math.floor((height * 4) / 3));
+    var h = Math.floor((w * 3) / 4);
+    canvas.style.width = w + 'px';
+    canvas.style.height = h + 'px';
+  }
+
+  function fail(message) {
+    over = true;
+    failure.textContent = message;
+    failure.hidden = false;
+    pausedSign.hidden = true;
+    document.body.dataset.state = 'failed';
+  }
+
+  function mouseEvent(kind, e) {
+    var box = canvas.getBoundingClientRect();
+    return {
+      kind: kind,
+      button: buttonBits[e.button] || 0,
+      x: Math.floor(e.clientX - box.left),
+      y: Math.floor(e.clientY - box.top),
+      width: Math.floor(box.width),
+      height: Math.floor(box.height),
+    };
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch(function () {});
+    }
+  }
+
+  // In fullscreen the page takes every key where the browser lets it, so that ESC reaches the
+  // game's menu; holding ESC still leaves fullscreen.
+  document.addEventListener('fullscreenchange', function () {
+    var keyboard = navigator.keyboard;
+    if (document.fullscreenElement) {
+      if (keyboard && keyboard.lock) keyboard.lock().catch(function () {});
+    } else if (keyboard && keyboard.unlock) {
+      keyboard.unlock();
+    }
+    canvas.focus();
+  });
+
+  window.addEventListener('keydown', function (e) {
+    if (e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    // The browser's own shortcuts stay the browser's; every other key is the game's alone, so
+    // Space, Backspace, the arrows and the rest never scroll or leave the page.
+    if (e.ctrlKey || e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return;
+    if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
+    e.preventDefault();
+    if (over) return;
+    events.push({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
+  });
+  window.addEventListener('keyup', function (e) {
+    if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
+    e.preventDefault();
+    if (!over) events.push({ kind: 3, code: e.code, key: e.key });
+  });
+  window.addEventListener('mousemove', function (e) {
+    if (!over) events.push(mouseEvent(4, e));
+  });
+  canvas.addEventListener('mousedown', function (e) {
+    e.preventDefault();
+    canvas.focus();
+    if (!over) events.push(mouseEvent(5, e));
+  });
+  window.addEventListener('mouseup', function (e) {
+    if (!over) events.push(mouseEvent(6, e));
+  });
+  canvas.addEventListener('contextmenu', function (e) {
+    e.preventDefault();
+  });
+
+  function lookedAt() {
+    return document.visibilityState === 'visible' && document.hasFocus();
+  }
+  function away() {
+    events.push({ kind: 7 });
+  }
+  function back() {
+    if (lookedAt()) events.push({ kind: 8 });
+  }
+  window.addEventListener('blur', away);
+  window.addEventListener('focus', back);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') back();
+    else away();
+  });
+  pausedSign.addEventListener('mousedown', back);
+
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+  document.getElementById('again').addEventListener('click', function () {
+    location.reload();
+  });
+  window.addEventListener('resize', fit);
+  fit();
+
+  // Puts the last frame the program sent on the canvas; the canvas's size follows the frame's.
+  function draw() {
+    drawPending = false;
+    if (!image) return;
+    if (canvas.width !== image.width || canvas.height !== image.height) {
+      canvas.width = image.width;
+      canvas.height = image.height;
+    }
+    context.putImageData(image, 0, 0);
+    ++Quellix.framesShown;
+    if (image.width === 320 && Quellix.firstGraphicsFrameMs === null) {
+      Quellix.firstGraphicsFrameMs = performance.now();
+    }
+  }
+
+  window.Quellix = {
+    // Pictures the script's shots took, by file name: width, height, scale, rgb (0xRRGGBB).
+    shots: {},
+    // How the script ended: { status, message }.
+    scriptResult: null,
+    framesShown: 0,
+    // When the first picture in graphics mode reached the canvas (ms after navigation).
+    firstGraphicsFrameMs: null,
+    storing: false,
+    storeError: null,
+    // How many times the game folder went to the browser's storage.
+    stores: 0,
+
+    setting: function (name) {
+      return settings.get(name) || '';
+    },
+    takeEvent: function () {
+      return events.shift();
+    },
+    frameDue: function () {
+      return !drawPending;
+    },
+    // The frame goes to the canvas at the next animation frame, or at once when the program
+    // is over; until it is drawn, frameDue() says no, so no frame waits behind another.
+    showFrame: function (rgb, width, height, now) {
+      if (!image || image.width !== width || image.height !== height) {
+        image = context.createImageData(width, height);
+      }
+      var data = image.data;
+      for (var i = 0, j = 0; i < rgb.length; ++i, j += 4) {
+        var c = rgb[i];
+        data[j] = (c >>> 16) & 255;
+        data[j + 1] = (c >>> 8) & 255;
+        data[j + 2] = c & 255;
+        data[j + 3] = 255;
+      }
+      if (now) {
+        draw();
+      } else if (!drawPending) {
+        drawPending = true;
+        requestAnimationFrame(draw);
+      }
+    },
+    showPaused: function (paused) {
+      pausedSign.hidden = !paused || over;
+      document.body.dataset.paused = paused ? 'yes' : 'no';
+    },
+    showEnd: function (status) {
+      over = true;
+      pausedSign.hidden = true;
+      endPanel.hidden = false;
+      document.body.dataset.state = 'over';
+      document.body.dataset.status = String(status);
+    },
+    showFailure: fail,
+    stored: function () {
+      this.storing = false;
+      ++this.stores;
+      var waiting = storeWaiters.splice(0);
+      waiting.forEach(function (resolve) {
+        resolve();
+      });
+    },
+    // Resolves once the game folder is in the storage (at once when no write is under way).
+    afterStore: function () {
+      if (!this.storing) return Promise.resolve();
+      return new Promise(function (resolve) {
+        storeWaiters.push(resolve);
+      });
+    },
+    storeFailed: function (error) {
+      this.storeError = String(error && error.message ? error.message : error);
+      console.error('quellix: the browser storage failed: ' + this.storeError);
+    },
+    keepShot: function (name, rgb, width, height, scale) {
+      this.shots[name] = { width: width, height: height, scale: scale, rgb: rgb };
+    },
+    scriptFinished: function (status, message) {
+      this.scriptResult = { status: status, message: message };
+      document.body.dataset.state = 'script-done';
+    },
+  };
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('This browser cannot run WebAssembly, which the game needs.');
+    return;
+  }
+
+  window.addEventListener('error', function (e) {
+    if (!running) fail('The game could not be loaded: ' + (e.message || 'a file is missing'));
+  });
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.error(text);
+    },
+    onRuntimeInitialized: function () {
+      running = true;
+      document.body.dataset.state = 'running';
+      if (document.visibilityState !== 'visible') away();
+    },
+    onAbort: function (what) {
+      fail((running ? 'The game stopped: ' : 'The game could not be loaded: ') + what);
+    },
+  };
+
+  var program = document.createElement('script');
+  program.src = 'quellix.js';
+  program.onerror = function () {
+    fail("The game's program (quellix.js) could not be loaded.");
+  };
+  document.body.appendChild(program);
+  canvas.focus();
+})();

@@ -1,0 +1,64 @@
+// What the program asks of its page: the page's input, its clock, its canvas, its storage and
+// its messages. The page's side lives in page/page.js.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine.h"
+
+namespace quellix::web {
+
+// One thing the player did, as the page queued it.
+struct PageEvent {
+  enum class Kind : int {
+    kNone = 0,
+    kKeyDown = 1,
+    kKeyRepeat = 2,
+    kKeyUp = 3,
+    kMouseMove = 4,
+    kButtonDown = 5,
+    kButtonUp = 6,
+    kAway = 7,  // the tab went hidden or lost the focus
+    kBack = 8,  // and came back
+  };
+  Kind kind = Kind::kNone;
+  int button = 0;  // driver bit
+  // The mouse over the canvas, in CSS pixels from its top left corner, and the canvas's size.
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::string code;  // KeyboardEvent.code
+  std::string key;   // KeyboardEvent.key
+};
+
+// The oldest event the page has queued; kind kNone when there is none.
+PageEvent take_event();
+// A setting from the page's address (?name=value), empty when it is not there.
+std::string page_setting(const char* name);
+// Milliseconds of the page's clock.
+double page_now_ms();
+// True when the page can take a frame: the last one it was given is on the canvas.
+bool frame_due();
+// Puts the frame on the canvas (its size follows the frame's) at the next animation frame, or
+// now.
+void show_frame(const pc::Frame& frame, bool now = false);
+// The "paused" sign on the page, or off it.
+void show_paused(bool paused);
+// The program is over: its status, and the page's "play again".
+void show_end(int status);
+// A failure of the page itself, in words on the page.
+void show_failure(const std::string& message);
+// Starts writing the game folder to the browser's storage; store_pending() is true until that
+// is over (a failure is reported on the page's console).
+void start_store();
+bool store_pending();
+// A picture of a script's shot, kept for whoever looks at the page.
+void keep_shot(const std::string& name, const pc::Frame& frame, int scale);
+// The script is over.
+void script_finished(int status, const std::string& message);
+// Gives the page its turn for about ms milliseconds (0: just long enough for its events).
+void sleep_ms(int ms);
+
+}  // namespace quellix::web

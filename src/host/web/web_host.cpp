@@ -1,0 +1,168 @@
+#include "web_host.h"
+
+#include <algorithm>
+
+#include "key_codes.h"
+#include "viewport.h"
+
+namespace quellix::web {
+
+namespace {
+
+// What idle() gives away: short enough that the loop that called it reacts at once.
+constexpr int kIdleMs = 1;
+// While paused, how often the host looks whether the player is back.
+constexpr int kPausedMs = 50;
+// The longest the game may keep the page without a turn, were some loop never to wait.
+constexpr double kBreathMs = 50;
+
+// A key the code table does not know may still be a letter (a layout's own key); it gets a
+// place of its own above the table's.
+constexpr int kLetterPositions = 1000;
+
+}  // namespace
+
+WebHost::WebHost()
+    : start_ms_(page_now_ms()),
+      last_yield_ms_(start_ms_),
+      keyboard_([](std::uint8_t b) { pc::deliver_scancode(b); }) {}
+
+std::uint64_t WebHost::real_us() const {
+  return static_cast<std::uint64_t>((page_now_ms() - start_ms_) * 1000.0);
+}
+
+std::uint64_t WebHost::now_us() { return (paused_ ? paused_at_us_ : real_us()) - paused_total_us_; }
+
+void WebHost::poll() {
+  take_events();
+  keyboard_.send_due(now_us());
+  send_mouse();
+  present_if_due();
+  breathe();
+}
+
+void WebHost::wait_until(std::uint64_t until_us) {
+  for (;;) {
+    poll();
+    const std::uint64_t now = now_us();
+    if (now >= until_us) return;
+    // While paused the machine's time does not move: only the player's return ends the wait.
+    const std::uint64_t left_ms = (until_us - now + 999) / 1000;
+    yield(paused_ ? kPausedMs : static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
+  }
+}
+
+void WebHost::idle() {
+  poll();
+  yield(paused_ ? kPausedMs : kIdleMs);
+}
+
+void WebHost::file_saved(const char* name) {
+  start_store();
+  while (store_pending()) sleep_ms(kIdleMs);
+  static_cast<void>(name);
+}
+
+void WebHost::yield(int ms) {
+  sleep_ms(ms);
+  last_yield_ms_ = page_now_ms();
+}
+
+void WebHost::breathe() {
+  if (page_now_ms() - last_yield_ms_ >= kBreathMs) yield(0);
+}
+
+void WebHost::take_events() {
+  for (PageEvent event = take_event(); event.kind != PageEvent::Kind::kNone; event = take_event())
+    handle(event);
+}
+
+void WebHost::handle_key(const PageEvent& event) {
+  int position = code_position(event.code);
+  const keys::PcKey key = pc_key(event.code, event.key);
+  if (position < 0 && key.known()) position = kLetterPositions + key.code;
+  if (position < 0) return;
+  if (event.kind == PageEvent::Kind::kKeyDown) {
+    keyboard_.press(position, key, now_us());
+  } else if (event.kind == PageEvent::Kind::kKeyRepeat) {
+    keyboard_.repeat(position);
+  } else {
+    keyboard_.release(position, now_us());
+  }
+}
+
+void WebHost::handle(const PageEvent& event) {
+  using Kind = PageEvent::Kind;
+  switch (event.kind) {
+    case Kind::kKeyDown:
+    case Kind::kKeyRepeat:
+    case Kind::kKeyUp:
+      handle_key(event);
+      break;
+    case Kind::kMouseMove:
+      update_mouse(event);
+      break;
+    case Kind::kButtonDown:
+      update_mouse(event);
+      buttons_.press(static_cast<std::uint16_t>(event.button), now_us());
+      break;
+    case Kind::kButtonUp:
+      update_mouse(event);
+      buttons_.release(static_cast<std::uint16_t>(event.button), now_us());
+      break;
+    case Kind::kAway:
+      away();
+      break;
+    case Kind::kBack:
+      back();
+      break;
+    case Kind::kNone:
+      break;
+  }
+}
+
+void WebHost::update_mouse(const PageEvent& event) {
+  // The canvas is the picture: the page keeps it at 4:3 and puts the bars around it.
+  const sdl::DriverPoint p =
+      sdl::to_driver(sdl::Rect{0, 0, event.width, event.height}, event.x, event.y);
+  mouse_x_ = p.x;
+  mouse_y_ = p.y;
+}
+
+void WebHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }
+
+void WebHost::away() {
+  // Whatever was held when the player looked away must not stay down in the game.
+  keyboard_.release_all();
+  buttons_.clear();
+  send_mouse();
+  if (!paused_) {
+    paused_ = true;
+    paused_at_us_ = real_us();
+    show_paused(true);
+  }
+}
+
+void WebHost::back() {
+  if (!paused_) return;
+  paused_total_us_ += real_us() - paused_at_us_;
+  paused_ = false;
+  show_paused(false);
+}
+
+void WebHost::present_if_due() {
+  if (!frame_due()) return;
+  pc::render(frame_);
+  if (frame_.width == shown_.width && frame_.height == shown_.height && frame_.rgb == shown_.rgb)
+    return;
+  show_frame(frame_);
+  std::swap(shown_, frame_);
+}
+
+void WebHost::present() {
+  pc::render(frame_);
+  show_frame(frame_, true);
+  std::swap(shown_, frame_);
+}
+
+}  // namespace quellix::web

@@ -1,0 +1,61 @@
+// The browser host: the page's clock and input, and the canvas, on the page's one thread. The
+// game's waits give the page its turn (ASYNCIFY unwinds the game's stack meanwhile), so the
+// page keeps drawing and taking input while the game waits.
+#pragma once
+
+#include <cstdint>
+
+#include "held_keys.h"
+#include "machine.h"
+#include "mouse_buttons.h"
+#include "page_bridge.h"
+
+namespace quellix::web {
+
+class WebHost : public pc::Host {
+ public:
+  WebHost();
+
+  // The page's time since the host started, less the time the page was hidden or without focus:
+  // a game that is not looked at stands still, its waits and its clock with it.
+  std::uint64_t now_us() override;
+  // Delivers the page's input; shows the screen when it changed and a frame has come.
+  void poll() override;
+  void wait_until(std::uint64_t until_us) override;
+  void idle() override;
+  // The hi-score file was replaced: it goes to the browser's storage before the game goes on,
+  // so that a reload or a closed tab right after keeps it.
+  void file_saved(const char* name) override;
+
+  // Puts the last picture on the canvas now (the program is over).
+  void present();
+
+ private:
+  std::uint64_t real_us() const;
+  void take_events();
+  void handle(const PageEvent& event);
+  void handle_key(const PageEvent& event);
+  void update_mouse(const PageEvent& event);
+  void send_mouse();
+  void away();
+  void back();
+  void present_if_due();
+  // Gives the page its turn; a loop that never waits still lets the page breathe now and then.
+  void yield(int ms);
+  void breathe();
+
+  double start_ms_;
+  std::uint64_t paused_total_us_ = 0;
+  bool paused_ = false;
+  std::uint64_t paused_at_us_ = 0;  // real time the pause began
+  double last_yield_ms_ = 0;
+
+  keys::HeldKeys keyboard_;
+  sdl::MouseButtons buttons_;
+  int mouse_x_ = 0;  // driver coordinates
+  int mouse_y_ = 0;
+  pc::Frame frame_;
+  pc::Frame shown_;
+};
+
+}  // namespace quellix::web

@@ -1,0 +1,283 @@
+// The page in real time, as a player meets it: the title, a click into level 1, the menu,
+// and a name typed into the hi-score table that is still there after a reload. The long wait
+// for the level clock to run out passes in Chromium's virtual time.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { guard, makeSite, serve, launch, runHeadless, definePngReader } = require('./support');
+
+const viewport = { width: 960, height: 720 };
+// A table whose last row any score reaches, so that a game that just runs out of time ends in
+// the name entry.
+const lowTable =
+  'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
+  'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;100;\r\nP10;0;@';
+
+let site;
+let server;
+let browser;
+
+before(async () => {
+  site = makeSite();
+  for (const name of ['title', 'menu']) {
+    const table = path.join(__dirname, 'scripts', `${name}.dat`);
+    runHeadless(path.join(__dirname, 'scripts', `${name}.txt`), fs.existsSync(table) ? table : null,
+      path.join(site, 'reference', name));
+  }
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (site) fs.rmSync(site, { recursive: true, force: true });
+});
+
+// Parts of the headless host's pictures that only the screen in question shows.
+const screens = {
+  title: { picture: 'reference/title/title.png', x0: 60, y0: 168, x1: 260, y1: 180 },
+  level1: { picture: 'reference/menu/play.png', x0: 8, y0: 0, x1: 64, y1: 16 },
+  menu: { picture: 'reference/menu/menu.png', x0: 20, y0: 62, x1: 108, y1: 110 },
+};
+
+async function openPage(context) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.goto(server.url);
+  await prepare(page);
+  return page;
+}
+
+// The helpers the checks below use in the page (again after each reload): the reference
+// pictures, decoded, and how much of a part of one the canvas shows.
+async function prepare(page) {
+  await definePngReader(page);
+  await page.evaluate(async (all) => {
+    window.references = {};
+    for (const screen of Object.values(all)) references[screen.picture] = await readPng(screen.picture);
+    // The share of the part's pixels on the canvas that are as the reference shows them (stars
+    // drift across the title; the rest stands still). Synchronous, so that a wait can poll it.
+    window.likeness = (screen) => {
+      const png = references[screen.picture];
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== 320) return 0;
+      const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      let same = 0;
+      let all = 0;
+      for (let y = screen.y0; y < screen.y1; ++y) {
+        for (let x = screen.x0; x < screen.x1; ++x) {
+          const i = (y * 320 + x) * 4;
+          const j = (y * png.width + x) * 4;
+          same += shown[i] === png.data[j] && shown[i + 1] === png.data[j + 1] && shown[i + 2] === png.data[j + 2];
+          ++all;
+        }
+      }
+      return same / all;
+    };
+  }, screens);
+}
+
+// Waits until the canvas shows the screen.
+async function waitFor(page, screen) {
+  await page.waitForFunction((s) => likeness(s) >= 0.98, screen, { polling: 50, timeout: 0 });
+}
+
+// The canvas point of a screen pixel.
+function at(x, y) {
+  return { x: ((x + 0.5) * viewport.width) / 320, y: ((y + 0.5) * viewport.height) / 200 };
+}
+
+async function click(page, x, y) {
+  const p = at(x, y);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+async function gameFile(page, name) {
+  return page.evaluate((n) => new TextDecoder().decode(Module.FS.readFile(`/game/${n}`)), name);
+}
+
+// From the title of a fresh page into a game that has run out of time, its name entry waiting;
+// the two minutes pass in virtual time.
+async function reachNameEntry(page) {
+  await waitFor(page, screens.title);
+  await click(page, 160, 100);
+  await waitFor(page, screens.level1);
+  const cdp = await page.context().newCDPSession(page);
+  const virtualTime = async (ms) => {
+    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
+    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
+    await expired;
+  };
+  await virtualTime(130000);
+  return { cdp, virtualTime };
+}
+
+// Lets the game go on in virtual time until its save has reached the storage. The storage
+// works in real time, beside the virtual clock, so the page gets a little virtual time at a
+// go until the save is there.
+async function waitForSave(page, virtualTime, storesBefore) {
+  for (;;) {
+    await virtualTime(100);
+    if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) return;
+  }
+}
+
+// Each key down and up, and virtual time for the game to see it.
+async function press(page, virtualTime, key) {
+  await page.keyboard.press(key);
+  await virtualTime(200);
+}
+
+// Puts the low table in the player's folder, as a previous game would have left it.
+async function storeLowTable(context) {
+  const page = await openPage(context);
+  await waitFor(page, screens.title);
+  await page.evaluate(async (table) => {
+    await Quellix.afterStore();
+    Module.FS.writeFile('/game/SCORE.DAT', table);
+    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+  }, lowTable);
+  await page.close();
+}
+
+test('the title screen appears, a click starts level 1 and ESC opens the menu', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    await click(page, 160, 100);
+    await waitFor(page, screens.level1);
+    await page.keyboard.press('Escape');
+    await waitFor(page, screens.menu);
+    // The keys the game takes never scroll the page.
+    assert.equal(await page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the first visit stocks the default table, and a later visit keeps the stored one', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const first = await openPage(context);
+    await waitFor(first, screens.title);
+    const defaults = await gameFile(first, 'SCORE.DAT');
+    assert.match(defaults, /^ONLY LOSERS CHEAT!;/);
+    assert.notEqual(defaults, lowTable);
+    await first.close();
+
+    await storeLowTable(context);
+    const second = await openPage(context);
+    await waitFor(second, screens.title);
+    assert.equal(await gameFile(second, 'SCORE.DAT'), lowTable);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a name typed after game over is in the table after a reload, and after another', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    await storeLowTable(context);
+    const page = await openPage(context);
+    const { virtualTime } = await reachNameEntry(page);
+    const storesBefore = await page.evaluate(() => Quellix.stores);
+    for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
+    await page.keyboard.press('Enter');
+    await waitForSave(page, virtualTime, storesBefore);
+    await page.close();
+
+    for (let visit = 0; visit < 2; ++visit) {
+      const again = await openPage(context);
+      await waitFor(again, screens.title);
+      const table = await gameFile(again, 'SCORE.DAT');
+      assert.match(table, /\r\nBOB;0;@$/, table);
+      assert.doesNotMatch(table, /CAPTAIN WALL/);
+      await again.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
+
+test('a key whose code is KeyQ and which types "a" enters A', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    await storeLowTable(context);
+    const page = await openPage(context);
+    const { cdp, virtualTime } = await reachNameEntry(page);
+    const storesBefore = await page.evaluate(() => Quellix.stores);
+    // As a French (AZERTY) keyboard reports its A key.
+    for (const type of ['keyDown', 'keyUp']) {
+      await cdp.send('Input.dispatchKeyEvent', { type, code: 'KeyQ', key: 'a', windowsVirtualKeyCode: 65 });
+    }
+    await virtualTime(200);
+    await page.keyboard.press('Enter');
+    await waitForSave(page, virtualTime, storesBefore);
+    assert.match(await gameFile(page, 'SCORE.DAT'), /\r\nA;0;@$/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the game quit from its menu leaves its last screen and a "Play again" button', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    await click(page, 160, 100);
+    await waitFor(page, screens.level1);
+    await page.keyboard.press('Escape');
+    await waitFor(page, screens.menu);
+    await click(page, 60, 100);
+    await page.waitForFunction(() => document.body.dataset.state === 'over', null, { timeout: 0 });
+    assert.equal(await page.evaluate(() => document.body.dataset.status), '0');
+    // The text screen the game left, 80 columns of 8 x 8 cells.
+    assert.equal(await page.evaluate(() => document.getElementById('screen').width), 640);
+    assert.ok(await page.getByRole('button', { name: 'Play again' }).isVisible());
+    await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Play again' }).click()]);
+    await prepare(page);
+    await waitFor(page, screens.title);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a file of the page that cannot be fetched is said in words', { timeout: guard }, async () => {
+  for (const missing of ['quellix.js', 'quellix.wasm', 'quellix.data']) {
+    const broken = makeSite();
+    fs.rmSync(path.join(broken, missing));
+    fs.symlinkSync(broken, path.join(site, `without-${missing}`));
+    const page = await browser.newPage({ viewport });
+    try {
+      await page.goto(`${server.url}without-${missing}/`);
+      await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
+      const failure = page.locator('#failure');
+      assert.ok(await failure.isVisible(), missing);
+      assert.match(await failure.textContent(), /could not be loaded/, missing);
+    } finally {
+      await page.close();
+      fs.rmSync(broken, { recursive: true, force: true });
+    }
+  }
+});
+
+test('losing the focus releases the game and shows the paused sign until the player is back', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await page.waitForFunction(() => !document.getElementById('paused').hidden, null, { timeout: 0 });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForFunction(() => document.getElementById('paused').hidden, null, { timeout: 0 });
+  } finally {
+    await context.close();
+  }
+});

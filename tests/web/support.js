@@ -1,0 +1,121 @@
+// What the page's tests share: the built page served on loopback, Debian's Chromium under
+// Playwright, runs of the native headless host, and pictures read back in the page.
+'use strict';
+
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const webBuild = process.env.QUELLIX_WEB_BUILD || path.join(root, 'build', 'web');
+const headless = path.join(webBuild, 'native', 'quellix-headless');
+const dataDir = path.join(webBuild, 'native', 'data');
+const pageFiles = ['index.html', 'page.css', 'page.js', 'quellix.js', 'quellix.wasm', 'quellix.data'];
+const startTime = '10:00:00';
+// A test that has not finished in this long is stuck (a page that never gets there): it fails
+// instead of holding up the run. None comes near it.
+const guard = 120000;
+
+// A folder to serve: the page's files, and room for each case's script and pictures.
+function makeSite() {
+  const site = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-web-'));
+  for (const file of pageFiles) {
+    const from = path.join(webBuild, file);
+    if (!fs.existsSync(from)) throw new Error(`${from} is missing: build the web preset first`);
+    fs.symlinkSync(from, path.join(site, file));
+  }
+  return site;
+}
+
+// python3's static file server on a free loopback port; resolves to { url, close }.
+function serve(folder) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], {
+      cwd: folder,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ url: `http://127.0.0.1:${m[1]}/`, close: () => server.kill() });
+    });
+    server.stderr.resume();
+    server.on('exit', (code) => reject(new Error(`the file server ended (${code}): ${out}`)));
+  });
+}
+
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
+    .toString()
+    .trim();
+}
+
+function launch() {
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    // A closed network: Chromium is told not to look for its services.
+    args: [
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      '--disable-quic',
+    ],
+  });
+}
+
+// Runs the headless host on a script in a folder of its own (with the game's data and the
+// table the script starts with); returns the folder, where its pictures are.
+function runHeadless(scriptFile, tableFile, folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
+  fs.copyFileSync(scriptFile, path.join(folder, 'script.txt'));
+  if (tableFile) {
+    fs.copyFileSync(tableFile, path.join(folder, 'table.dat'));
+    fs.copyFileSync(tableFile, path.join(folder, 'SCORE.DAT'));
+  }
+  execFileSync(headless, ['--time', startTime, 'script.txt'], { cwd: folder, stdio: 'pipe' });
+  return folder;
+}
+
+// Every script the pictures are compared on: the README's screenshots and the end-to-end runs.
+function scriptCases() {
+  const folders = [path.join(root, 'docs', 'screenshots'), path.join(__dirname, 'scripts')];
+  const cases = [];
+  for (const folder of folders) {
+    for (const file of fs.readdirSync(folder).filter((f) => f.endsWith('.txt')).sort()) {
+      const table = path.join(folder, file.replace(/\.txt$/, '.dat'));
+      cases.push({
+        name: `${path.basename(folder)}/${file}`,
+        script: path.join(folder, file),
+        table: fs.existsSync(table) ? table : null,
+      });
+    }
+  }
+  return cases;
+}
+
+// In the page: a PNG as { width, height, data } (RGBA), exactly as stored.
+async function definePngReader(page) {
+  await page.evaluate(() => {
+    window.readPng = async (url) => {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(`${url}: ${response.status}`);
+      const bitmap = await createImageBitmap(await response.blob(), {
+        colorSpaceConversion: 'none',
+        premultiplyAlpha: 'none',
+      });
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const image = context.getImageData(0, 0, bitmap.width, bitmap.height);
+      return { width: image.width, height: image.height, data: image.data };
+    };
+  });
+}
+
+module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime };
