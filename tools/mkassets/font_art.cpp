@@ -145,7 +145,13 @@ constexpr FontStrip kStrips[] = {
   std::abort();
 }
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+// Formatted in one go: a chain of string additions here draws a false -Wrestrict from g++ 12 at
+// -O3.
+std::string at(int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
+}
 
 const Glyph& glyph_of(char ch) {
   if (const Glyph* g = find_glyph(ch)) return *g;
