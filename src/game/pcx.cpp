@@ -72,8 +72,9 @@ void muistiin(const char* pcxkuva, int luku) {
   h[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
 
   // The product is 16-bit, as it always was: no picture has more than 65,535 pixels, and the
-  // buffer (kBufferBytes) holds every one of them.
-  const std::uint16_t pixels = static_cast<std::uint16_t>(w[luku] * h[luku]);
+  // buffer (kBufferBytes) holds every one of them. It is formed unsigned, since the two 16-bit
+  // sizes of a damaged header overflow an int.
+  const auto pixels = static_cast<std::uint16_t>(static_cast<unsigned>(w[luku]) * h[luku]);
   kuva[luku] = new (std::nothrow) unsigned char[kBufferBytes]();
   if (!kuva[luku]) fail_picture("Not enough memory for picture-file '", pcxkuva);
 
