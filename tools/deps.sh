@@ -4,6 +4,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
+packages+=(clang-14 libclang-rt-14-dev)  # the fuzzers: libFuzzer and clang's sanitizer run-times
 
 missing=()
 for p in "${packages[@]}"; do

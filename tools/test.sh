@@ -8,3 +8,5 @@ for preset in debug sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# The fuzzers, briefly: each over its seeds and then a fixed number of inputs of its own.
+cmake --preset fuzz >/dev/null; cmake --build --preset fuzz -j "$jobs"; ctest --preset fuzz -j "$jobs"
