@@ -9,7 +9,7 @@
 
 namespace quellix::soak {
 
-// A small, fully specified generator (SplitMix64): the same seed gives the same numbers with
+// A small generator written out in full (SplitMix64): the same seed gives the same numbers with
 // every compiler and library, which the standard's distributions do not promise.
 class Random {
  public:
