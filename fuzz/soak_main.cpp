@@ -29,6 +29,7 @@ struct Outcome {
   bool clean = false;
   std::uint64_t frames = 0;
   std::uint64_t checked = 0;
+  bool ended = false;   // the game ended by itself, not with its script
   std::string trouble;  // why the run was not clean
 };
 
@@ -44,18 +45,24 @@ std::string time_text(const quellix::headless::TimeOfDay& t) {
   std::ostringstream report;
   const headless::ParseResult parsed = headless::parse_script(run.script);
   if (parsed.error) {
-    report << "0 0 0\nthe script does not parse, line " << parsed.error->line << ": "
+    report << "0 0 0 0\nthe script does not parse, line " << parsed.error->line << ": "
            << parsed.error->message << "\n";
   } else {
     headless::RunOptions options;
     options.start = run.start;
     soak::WatchHost host(parsed.script, options);
-    const headless::RunResult result = headless::run(host, [] { quellix::main(); });
+    bool ended = false;
+    const headless::RunResult result = headless::run(host, [&ended] {
+      quellix::main();
+      ended = true;
+    });
     std::string trouble = host.finding();
+    if (trouble.empty() && ended) trouble = soak::end_fault();
     if (trouble.empty() && !result.message.empty()) trouble = result.message;
     if (trouble.empty() && result.status != 0)
       trouble = "the game ended with status " + std::to_string(result.status);
-    report << (trouble.empty() ? 1 : 0) << " " << host.frames() << " " << host.checked() << "\n"
+    report << (trouble.empty() ? 1 : 0) << " " << host.frames() << " " << host.checked() << " "
+           << (ended ? 1 : 0) << "\n"
            << trouble << "\n";
   }
   const std::string text = report.str();
@@ -92,7 +99,9 @@ Outcome run_in_child(const SoakRun& run) {
 
   std::istringstream in(text);
   int clean = 0;
-  in >> clean >> outcome.frames >> outcome.checked;
+  int ended = 0;
+  in >> clean >> outcome.frames >> outcome.checked >> ended;
+  outcome.ended = ended == 1;
   in.ignore(1);
   std::getline(in, outcome.trouble);
   if (!in) outcome.trouble = "the run died before it could report";
@@ -154,7 +163,7 @@ int main(int argc, char** argv) {
   }
   fs::current_path(folder);
 
-  std::uint64_t played = 0, checked = 0, runs = 0;
+  std::uint64_t played = 0, checked = 0, runs = 0, ended = 0;
   int result = 0;
   for (std::uint64_t n = first; played < frames; ++n, ++runs) {
     // Every run starts from the same hi-score table, so it can be replayed on its own.
@@ -164,6 +173,7 @@ int main(int argc, char** argv) {
     const Outcome outcome = run_in_child(run);
     played += outcome.frames;
     checked += outcome.checked;
+    ended += outcome.ended ? 1 : 0;
     if (!outcome.clean) {
       const fs::path kept =
           home / ("soak-finding-" + std::to_string(seed) + "-" + std::to_string(n) + ".txt");
@@ -178,7 +188,8 @@ int main(int argc, char** argv) {
   fs::current_path(home);
   fs::remove_all(folder, ec);
   std::cout << "quellix-soak: seed " << seed << ", runs " << first << " to " << first + runs - 1
-            << ": " << played << " frames, the field checked in " << checked << ", "
-            << (result == 0 ? "no finding" : "a finding") << "\n";
+            << ": " << played << " frames, the field checked in " << checked << ", " << ended
+            << " runs ended by the game itself, " << (result == 0 ? "no finding" : "a finding")
+            << "\n";
   return result;
 }

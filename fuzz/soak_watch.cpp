@@ -64,6 +64,15 @@ std::string border_fault() {
   return "";
 }
 
+std::string end_fault() {
+  if (pc::video_mode() != pc::kModeText)
+    return "the game ended in video mode " + std::to_string(pc::video_mode());
+  if (pc::getvect(9) == uusi_i9) return "the game ended with its keyboard routine installed";
+  for (int k = 0; k < kBuffers; ++k)
+    if (kuva[k]) return "the game ended with picture buffer " + std::to_string(k) + " kept";
+  return "";
+}
+
 void WatchHost::wait_until(std::uint64_t until_us) {
   ScriptHost::wait_until(until_us);
   ++frames_;

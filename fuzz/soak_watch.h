@@ -40,4 +40,8 @@ class WatchHost : public headless::ScriptHost {
 // line's text may stand on it. A hole in the border shows on the screen as a pixel of colour 0.
 std::string border_fault();
 
+// What is wrong with the machine once the game has ended by itself, or "": it must be back in
+// text mode, with the keyboard routine that was there before it and its pictures released.
+std::string end_fault();
+
 }  // namespace quellix::soak

@@ -80,6 +80,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"StatusTextOnTheTopRow", [] { pixel[40] = kBall; }, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// Once the game has ended by itself, the machine is as it found it.
+TEST_F(Watch, AnEndIsCleanOnlyInTextModeWithTheOldKeyboardRoutineAndNoPictures) {
+  const pc::isr system = pc::getvect(9);
+  pc::setvect(9, uusi_i9);
+  EXPECT_NE(soak::end_fault(), "");  // still in mode 19, the game's keyboard routine installed
+  pc::textmode(pc::kModeText);
+  EXPECT_NE(soak::end_fault().find("keyboard"), std::string::npos);
+  pc::setvect(9, system);
+  EXPECT_NE(soak::end_fault().find("picture buffer 0"), std::string::npos);
+  testing::free_game_buffers();
+  EXPECT_EQ(soak::end_fault(), "");
+}
+
 // The watch looks only while the game is in play: a message box may cover anything.
 TEST_F(Watch, LooksAwayWhileAMessageBoxIsShown) {
   headless::Script script;
