@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorCorners,
                                            CornerCase{5, 4, true}),
                          testing::CaseName());
 
-// The corners are read by linear index: past column 319 is the next row, and past the end of
-// the playfield (offset 64,000 and on) counts as solid.
+// Past the field's right edge and past its end (offset 64,000 and on) counts as solid, so no wall
+// can start with its square hanging over an edge, even where the border is not drawn.
 struct EdgeCase {
   const char* name;
   int x, y;
@@ -178,8 +178,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"UnwalledRow199", 100, 195, false, -1, true},
                       EdgeCase{"PastTheField", 100, 196, false, -1, false},
                       EdgeCase{"FarPastTheField", 310, 199, false, -1, false},
-                      EdgeCase{"WrapsFree", 317, 10, false, -1, true},
-                      EdgeCase{"WrapsOntoNextRow", 317, 10, false, 11 * 320 + 1, false}),
+                      EdgeCase{"UnwalledRightmostStart", 315, 10, false, -1, true},
+                      EdgeCase{"PastTheRightEdge", 316, 10, false, -1, false},
+                      // Read by offset, these corners would be free pixels of the next row,
+                      // and the origin would fall on the border itself.
+                      EdgeCase{"OriginWouldBeOnColumn319", 317, 10, true, -1, false},
+                      EdgeCase{"OriginWouldBeOnColumn0", 318, 10, true, -1, false},
+                      EdgeCase{"RightmostCursor", 319, 10, true, -1, false}),
     [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
 
 TEST_F(Cursor, LeftAndRightTogetherStartWithTheOldDirectionThenTurn) {

@@ -13,10 +13,13 @@ namespace {
 
 // A corner of the cursor square must be free in the playfield map for a wall to start. The
 // square reaches 4 rows below the field when the cursor sits at the bottom edge; the map has
-// nothing there, so those pixels count as solid and every wall starts inside the border.
+// nothing there, so those pixels count as solid. Nor is there anything right of column 319: read
+// by offset, a corner there would be a free pixel at the start of the next row, and a cursor at
+// x = 317 or 318 would start a wall whose origin lies on the border itself, which a ball touching
+// that wall would then tear open. So every wall starts inside the border.
 bool corner_free(int x, int y) {
   const int at = y * 320 + x;
-  return at < 64000 && kuva[1][at] == colour_free;
+  return x < 320 && at < 64000 && kuva[1][at] == colour_free;
 }
 
 }  // namespace
