@@ -10,6 +10,7 @@
 # short runs, interleaved, so that a slow moment of the machine does not fall on one program
 # only (ROUNDS=0 leaves them out); LONG=0 leaves out the run that plays level 1 until its clock runs out (two minutes).
 set -euo pipefail
+source "$(dirname "$0")/virtual_display.sh"
 
 build=${1:-build/release}
 warmup=${WARMUP:-3}
@@ -33,19 +34,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server picks a free display number and writes it to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "desktop_cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY
-
+start_virtual_display "$work" desktop_cpu
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # measure LABEL [prepare-function] -- COMMAND...: prints "LABEL program% server%". With KEEP=1
 # the program is left running for measure_then.

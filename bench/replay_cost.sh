@@ -11,6 +11,7 @@
 # The headless game runs far faster than real time, so its CPU time per second of played time is
 # what the recorder adds to a core while a player plays.
 set -euo pipefail
+source "$(dirname "$0")/virtual_display.sh"
 
 build=$(realpath "${1:-build/release}")
 rounds=${ROUNDS:-5}
@@ -74,14 +75,8 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
   echo "desktop: needs Xvfb and xdotool" >&2
   exit 0
 }
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY
+start_virtual_display "$work" replay_cost
+pids+=("$xvfb_pid")
 desktop_game() { # desktop_game DIR: starts a game in the window, prints its window
   mkdir -p "$1"
   cp "$build"/data/* "$1"/

@@ -8,6 +8,7 @@
 # Needs Xvfb and xdotool, a release build and the web preset's build, and tests/web's npm
 # packages (npm ci there). WARMUP and MEASURE seconds as in bench/desktop_cpu.sh.
 set -euo pipefail
+source "$(dirname "$0")/virtual_display.sh"
 cd "$(dirname "$0")/.."
 
 build=$(realpath "${1:-build/release}")
@@ -30,18 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  sleep 0.1
-done
-[[ -s $work/display ]] || { echo "web_cpu: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY
-
+start_virtual_display "$work" web_cpu
 hz=$(getconf CLK_TCK)
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
   "$(if compgen -G '/dev/dri/*' >/dev/null; then echo 'DRI device present'; else echo 'no GPU'; fi)"
