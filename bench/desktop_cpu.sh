@@ -45,15 +45,8 @@ measure() {
   "$@" >"$work/out.log" 2>"$work/err.log" &
   run_pid=$!
   sleep "$warmup"
-  [[ -n $prepare ]] && $prepare
-  local p0 x0 p1 x1
-  p0=$(ticks "$run_pid")
-  x0=$(ticks "$xvfb_pid")
-  sleep "$measure"
-  p1=$(ticks "$run_pid")
-  x1=$(ticks "$xvfb_pid")
+  measure_then "$label" "$prepare"
   [[ ${KEEP:-0} == 1 ]] || stop_run
-  report "$label" $((p1 - p0)) $((x1 - x0))
 }
 
 # Past the title screen: a click in the middle of the window, then the mouse rests there.
@@ -108,7 +101,7 @@ to_game_over_box() {
 # measure_then LABEL PREPARE: one more measured stretch of the program measure left running.
 measure_then() {
   local label=$1 prepare=$2
-  $prepare
+  [[ -n $prepare ]] && $prepare
   local p0 x0 p1 x1
   p0=$(ticks "$run_pid")
   x0=$(ticks "$xvfb_pid")
