@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "xdg_folders.h"
+
 // The way from the installed program to its data, worked out when the build is configured
 // (bin/ to share/quellix). It is relative so that nothing in the program names the folder it
 // was built or installed in.
@@ -19,10 +21,9 @@ std::vector<fs::path> data_folder_candidates(const fs::path& program_folder) {
 }
 
 std::optional<fs::path> player_folder(const char* xdg_data_home, const char* home) {
-  auto usable = [](const char* path) { return path && fs::path(path).is_absolute(); };
-  if (usable(xdg_data_home)) return fs::path(xdg_data_home) / "quellix";
-  if (usable(home)) return fs::path(home) / ".local" / "share" / "quellix";
-  return std::nullopt;
+  const auto base = xdg_base_folder(xdg_data_home, home, fs::path(".local") / "share");
+  if (!base) return std::nullopt;
+  return *base / "quellix";
 }
 
 }  // namespace quellix::sdl

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "xdg_folders.h"
+
 namespace quellix::sdl {
 
 namespace fs = std::filesystem;
@@ -56,15 +58,9 @@ void apply(WindowSettings& s, std::string_view name, std::string_view value) {
 }  // namespace
 
 std::optional<fs::path> settings_path(const char* xdg_config_home, const char* home) {
-  fs::path base;
-  if (xdg_config_home && fs::path(xdg_config_home).is_absolute()) {
-    base = xdg_config_home;
-  } else if (home && *home) {
-    base = fs::path(home) / ".config";
-  } else {
-    return std::nullopt;
-  }
-  return base / "quellix" / "window.ini";
+  const auto base = xdg_base_folder(xdg_config_home, home, ".config");
+  if (!base) return std::nullopt;
+  return *base / "quellix" / "window.ini";
 }
 
 WindowSettings parse_settings(std::string_view text) {
