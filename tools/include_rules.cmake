@@ -1,4 +1,5 @@
-# Who may include whom (docs/architecture.md), as data for tools/check_includes.cmake.
+# Who may include whom (docs/architecture.md), as data for tools/check_includes.cmake and
+# tools/room_sources.cmake.
 #
 # A room is a name and the folders that hold it, from the top of the tree. A file's room is the
 # one whose folder is the longest start of its path; files in no room are not checked.
@@ -59,4 +60,19 @@ set(QUELLIX_INCLUDE_EXCEPTIONS
   "web>src/host/sdl/game_folder.h"
   "web>src/host/sdl/mouse_buttons.h"
   "web>src/host/sdl/viewport.h")
+
+# Sources that a room compiles though they are another room's, each as "room>file"
+# (tools/room_sources.cmake checks them at configure time).
+set(QUELLIX_SOURCE_EXCEPTIONS
+  # The page builds the desktop's picture place, mouse buttons and game folder itself...
+  "web>src/host/sdl/game_folder.cpp"
+  "web>src/host/sdl/mouse_buttons.cpp"
+  "web>src/host/sdl/viewport.cpp"
+  # ... and the headless host's script reader and runner.
+  "web>src/host/headless/keys.cpp"
+  "web>src/host/headless/runner.cpp"
+  "web>src/host/headless/script.cpp"
+  "web>src/host/headless/time_of_day.cpp"
+  # The page's key table is tested by compiling it into the test.
+  "tests>src/host/web/key_codes.cpp")
 # ---- END OF KNOWN EXCEPTIONS --------------------------------------------------------------------
