@@ -25,9 +25,6 @@ namespace quellix::sdl {
 
 class GameWindow {
  public:
-  static constexpr int kDefaultWidth = 960;
-  static constexpr int kDefaultHeight = 720;
-
   // Starts SDL's video and opens the window as the settings say (size, place, fullscreen,
   // integer scaling); nullptr and the reason in error when it cannot.
   static std::unique_ptr<GameWindow> open(const WindowSettings& settings, std::string& error);

@@ -5,9 +5,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -23,7 +21,6 @@
 #include "machine.h"
 #include "old_score_file.h"
 #include "options.h"
-#include "peli.h"
 #include "sdl_host.h"
 #include "window_start.h"
 

@@ -1,0 +1,78 @@
+# Who may include whom (docs/architecture.md), as data for tools/check_includes.cmake and
+# tools/room_sources.cmake.
+#
+# A room is a name and the folders that hold it, from the top of the tree. A file's room is the
+# one whose folder is the longest start of its path; files in no room are not checked.
+set(QUELLIX_ROOMS game pc common replay png headless sdl web tools tests fuzz bench)
+
+set(QUELLIX_ROOM_game src/game)
+set(QUELLIX_ROOM_pc src/pc)
+# What every host shares. The PC key tables are its first part.
+set(QUELLIX_ROOM_common src/host/common src/host/pc_keys)
+set(QUELLIX_ROOM_replay src/host/replay)
+set(QUELLIX_ROOM_png src/host/png)
+set(QUELLIX_ROOM_headless src/host/headless)
+set(QUELLIX_ROOM_sdl src/host/sdl)
+set(QUELLIX_ROOM_web src/host/web)
+set(QUELLIX_ROOM_tools tools)
+set(QUELLIX_ROOM_tests tests)
+set(QUELLIX_ROOM_fuzz fuzz)
+set(QUELLIX_ROOM_bench bench)
+
+# What a room's files may include besides the room's own: other rooms by name, single files by
+# their path from the top.
+#
+# The game calls only the PC, as a DOS program calls its run-time library; the PC knows no host
+# and no game. A host takes the shared room, the recorder, the picture writer and the PC, and
+# starts the game through the one header that declares its entry point, never the game's
+# globals. No host includes another host.
+set(QUELLIX_MAY_INCLUDE_game pc)
+set(QUELLIX_MAY_INCLUDE_pc)
+set(QUELLIX_MAY_INCLUDE_common pc)
+set(QUELLIX_MAY_INCLUDE_replay pc common)
+set(QUELLIX_MAY_INCLUDE_png pc common)
+set(quellix_host_may_include common replay png pc src/game/game.h)
+set(QUELLIX_MAY_INCLUDE_headless ${quellix_host_may_include})
+set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include})
+set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include})
+# mkassets draws the game's font from the game's own table and writes PNG pictures for docs/.
+set(QUELLIX_MAY_INCLUDE_tools game pc png)
+# The tests look at every room from outside.
+set(QUELLIX_MAY_INCLUDE_tests ${QUELLIX_ROOMS})
+# The fuzzers and the soak feed the game's readers and the headless host; their seeds are drawn
+# by mkassets.
+set(QUELLIX_MAY_INCLUDE_fuzz game pc common replay png headless tools)
+# The benchmarks' bare loop is plain SDL2, a yardstick free of the game.
+set(QUELLIX_MAY_INCLUDE_bench)
+
+# ---- KNOWN EXCEPTIONS ---------------------------------------------------------------------------
+# Includes that break the rules above today, each as "room>file". They go as the shared room
+# takes the hosts' common parts and src/game/game.h arrives: empty this list then. The check
+# says when an entry is no longer needed.
+set(QUELLIX_INCLUDE_EXCEPTIONS
+  # The hosts start the game through its whole header.
+  "headless>src/game/peli.h"
+  "sdl>src/game/peli.h"
+  "web>src/game/peli.h"
+  # The page's script mode runs scripts with the headless host's runner.
+  "web>src/host/headless/runner.h"
+  # The page shares the desktop's picture place, mouse buttons and game folder.
+  "web>src/host/sdl/game_folder.h"
+  "web>src/host/sdl/mouse_buttons.h"
+  "web>src/host/sdl/viewport.h")
+
+# Sources that a room compiles though they are another room's, each as "room>file"
+# (tools/room_sources.cmake checks them at configure time).
+set(QUELLIX_SOURCE_EXCEPTIONS
+  # The page builds the desktop's picture place, mouse buttons and game folder itself...
+  "web>src/host/sdl/game_folder.cpp"
+  "web>src/host/sdl/mouse_buttons.cpp"
+  "web>src/host/sdl/viewport.cpp"
+  # ... and the headless host's script reader and runner.
+  "web>src/host/headless/keys.cpp"
+  "web>src/host/headless/runner.cpp"
+  "web>src/host/headless/script.cpp"
+  "web>src/host/headless/time_of_day.cpp"
+  # The page's key table is tested by compiling it into the test.
+  "tests>src/host/web/key_codes.cpp")
+# ---- END OF KNOWN EXCEPTIONS --------------------------------------------------------------------
