@@ -17,7 +17,9 @@ namespace {
 void probe(int o, int x, int y, bool horizontal) {
   const unsigned char v = kuva[1][static_cast<std::uint16_t>(y * 320 + x)];
   if (v == colour_free) return;
+  // deliberate: every probe that finds the growing wall is a hit of its own, several in one frame.
   if (v == colour_growing) hit();
+  // deliberate: two solid probes on one axis turn the ball twice, so it goes on the way it went.
   if (horizontal) {
     pxs[o] = static_cast<std::int16_t>(-pxs[o]);
     pallox[o] = static_cast<std::int16_t>(pallox[o] + pxs[o]);
