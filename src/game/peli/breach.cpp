@@ -25,7 +25,7 @@ void hit() {
     rajaus = 0;
   }
 
-  // Black, not the palette file's colour 0: the flash always ends on black.
+  // deliberate: black, not the palette file's colour 0: the flash always ends on black.
   setpalette(0, 0, 0, 0);
   if (life2 > 0) {
     --life2;

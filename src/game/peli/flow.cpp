@@ -56,6 +56,7 @@ void check_keys() {
   if (napit[kKey1] == 1) {
     delay(200);
     next_lev();
+    // deliberate: a skipped level gives 10 lives and 10 bonus lives.
     life = 10;
     life2 = 10;
   }
