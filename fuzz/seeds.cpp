@@ -42,7 +42,8 @@ void pcx_seeds(const fs::path& dir, const fs::path& data) {
     for (int x = 0; x < quellix::assets::kWidth; ++x)
       stripes.at(x, y) = static_cast<std::uint8_t>((x / 3 + y) & 0xFF);
   quellix::assets::Palette palette{};
-  for (int k = 0; k < 768; ++k) palette[k] = static_cast<std::uint8_t>(k * 7);
+  for (int k = 0; k < 768; ++k)
+    palette[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k * 7);
   const std::vector<std::uint8_t> encoded = quellix::assets::encode_pcx(stripes, palette);
   write(dir / "stripes.pcx", std::string(encoded.begin(), encoded.end()));
   // Small pictures: single pixels, 192 among them, runs of 1 and 63, a run across a row end.
@@ -76,8 +77,9 @@ void script_seeds(const fs::path& dir, const std::vector<fs::path>& scripts) {
         "keydown Esc\nkeyup esc\ntap kp_enter\ntype Hi There 42\nshot a.png 16\n"
         "tap pause # no release\nend\nwait 5\n");
   write(dir / "malformed.txt", "wait 10\nmouse 320 0\n");
-  for (std::uint64_t seed : {1, 2, 3})
-    write(dir / ("soak" + std::to_string(seed) + ".txt"), quellix::soak::make_run(seed, 10).script);
+  for (const int seed : {1, 2, 3})
+    write(dir / ("soak" + std::to_string(seed) + ".txt"),
+          quellix::soak::make_run(static_cast<std::uint64_t>(seed), 10).script);
 }
 
 }  // namespace

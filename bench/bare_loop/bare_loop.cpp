@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (e.type == SDL_QUIT) quit = true;
-    if (seconds > 0 && static_cast<double>(SDL_GetPerformanceCounter() - start) / hz >= seconds)
+    if (seconds > 0 &&
+        static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(hz) >=
+            seconds)
       break;
     paint(frame, n);
     if (surface) {

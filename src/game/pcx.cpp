@@ -61,6 +61,7 @@ void muistiin(const char* pcxkuva, int luku) {
     const int c = std::fgetc(file);
     return c == EOF ? 255 : static_cast<unsigned char>(c);
   };
+  // deliberate: the size is xmax + 1 by ymax + 1; the header's xmin and ymin are not read.
   std::fseek(file, 8, SEEK_SET);
   unsigned lo = next(), hi = next();
   w[luku] = static_cast<std::uint16_t>(lo + 256 * hi + 1);
@@ -83,6 +84,7 @@ void muistiin(const char* pcxkuva, int luku) {
   std::uint32_t p = 0;
   while (p < pixels) {
     const unsigned char tavu = next();
+    // deliberate: 192 itself is a pixel, not an empty run.
     if (tavu > 192) {
       const unsigned char tavu2 = next();
       // A run that reaches past the picture belongs to a damaged file: its excess is dropped.

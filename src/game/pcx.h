@@ -24,8 +24,11 @@ extern unsigned char paletti[768];
 
 void setpalette(std::uint8_t vari, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 void usepalette(const char* tiedosto);
+// Loads a PCX picture into buffer luku; the game's header (peli.h) says how, at its top.
 void muistiin(const char* pcxkuva, int luku);
 
+// Columns xx..xx2 (both included) of rows yy..yy2 - 1 from luku to (x, y) in luku2, colour 255
+// see-through, offsets wrapping at 16 bits: the top of peli.h has it in full.
 void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2);
 void box(int x1, int y1, int x2, int y2, int vari, int luku);
 void line(int x, int y, int x2, int y2, std::uint8_t vari, int luku2);

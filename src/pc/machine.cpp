@@ -41,7 +41,9 @@ void reset_machine() {
 
 void set_time_of_day(int hour, int minute, int second, int hundredth) {
   machine().day_origin_us =
-      ((static_cast<std::uint64_t>(hour) * 60 + minute) * 60 + second) * 1000000ULL +
+      ((static_cast<std::uint64_t>(hour) * 60 + static_cast<std::uint64_t>(minute)) * 60 +
+       static_cast<std::uint64_t>(second)) *
+          1000000ULL +
       static_cast<std::uint64_t>(hundredth) * 10000ULL;
 }
 

@@ -25,7 +25,7 @@ constexpr std::uint8_t kBaseColours[16][3] = {
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
 
 std::uint32_t expand(const std::uint8_t* rgb6) {
-  auto c = [](std::uint8_t v) -> std::uint32_t { return (v << 2) | (v >> 4); };
+  auto c = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
   return (c(rgb6[0]) << 16) | (c(rgb6[1]) << 8) | c(rgb6[2]);
 }
 
@@ -106,7 +106,7 @@ void detail::console_clear() {
 }
 
 void detail::console_write(std::string_view text) {
-  for (unsigned char ch : text) put_char(ch);
+  for (const char ch : text) put_char(static_cast<unsigned char>(ch));
 }
 
 void textmode(int mode) {

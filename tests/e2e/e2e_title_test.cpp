@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeaveCase{"LetterKey", "tap a", false}, LeaveCase{"DigitOne", "tap 1", false},
                       LeaveCase{"HeldEscWaitsForItsRelease", "keydown esc", false},
                       LeaveCase{"HeldLeftButtonWaitsForItsRelease", "press left", false}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& c) { return c.param.label; });
 
 TEST(EndToEnd, EscHeldOnTheTitleLeavesItOnReleaseWithoutOpeningTheMenu) {
   E2eRun game;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"down", {0xE0, 0x50}, {0xE0, 0xD0}}, KeyCase{"left", {0xE0, 0x4B}, {0xE0, 0xCB}},
         KeyCase{"right", {0xE0, 0x4D}, {0xE0, 0xCD}},
         KeyCase{"pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}}),
-    [](const auto& info) { return std::string("key_") + info.param.name; });
+    [](const auto& c) { return std::string("key_") + c.param.name; });
 
 // The letter and digit rows as the keyboard lays them out: each row's codes run on without a gap.
 TEST(Keys, LetterAndDigitRowsFollowTheKeyboard) {

@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FolderCase{"pics2.pcx", "Couldn't open palette-file 'pics2.pcx'.\n", true},
                       FolderCase{"bg2.pcx", "Couldn't open picture-file 'bg2.pcx'.\n", true},
                       FolderCase{"SCORE.DAT", "ERROR: File SCORE.DAT is missing!\n", false}),
-    [](const auto& info) {
-      std::string name = info.param.file;
+    [](const auto& c) {
+      std::string name = c.param.file;
       std::replace(name.begin(), name.end(), '.', '_');
       return name;
     });

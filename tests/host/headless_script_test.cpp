@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"5 keydown a", "55 keyup a"},
                  105},
         GoodCase{"no_newline_at_the_end", "wait 4", {}, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 struct BadCase {
   const char* name;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "no key types '\u00e9'"},
         BadCase{"after_end_still_checked", "end\ntap nokey\n", 2, "unknown key 'nokey'"},
         BadCase{"crlf_lines_count", "wait 1\r\nwait 2\r\nwait x\r\n", 3, "bad number 'x'"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace quellix::headless

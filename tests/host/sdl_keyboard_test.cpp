@@ -116,7 +116,7 @@ TEST_F(KeyboardTest, KeysThePcDoesNotHaveSendNothing) {
 }
 
 TEST_F(KeyboardTest, PauseSendsNothingOnRelease) {
-  keyboard_.press(SDL_SCANCODE_PAUSE, kPause, 0);
+  keyboard_.press(SDL_SCANCODE_PAUSE, keys::kPause, 0);
   keyboard_.release(SDL_SCANCODE_PAUSE, kMin);
   EXPECT_EQ(sent(), (Bytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
 }

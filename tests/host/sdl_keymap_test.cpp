@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys the PC keyboard does not have send nothing.
         KeyCase{"f13", SDLK_F13, SDL_SCANCODE_F13, {}, {}},
         KeyCase{"unknown", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, {}, {}}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& c) { return std::string(c.param.name); });
 
 TEST(KeyBytes, PauseSendsItsWholeSequenceOnThePressAndNothingElse) {
   const PcKey pause = pc_key(SDLK_PAUSE, SDL_SCANCODE_PAUSE);

@@ -137,9 +137,9 @@ TEST_P(Console, TheRenderedScreenShowsTheGlyphsInAVisibleColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Console, ::testing::Values(pc::kModeText, pc::kModeGraphics),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == pc::kModeText ? std::string("Mode3")
-                                                              : std::string("Mode19");
+                         [](const ::testing::TestParamInfo<int>& c) {
+                           return c.param == pc::kModeText ? std::string("Mode3")
+                                                           : std::string("Mode19");
                          });
 
 }  // namespace

@@ -235,8 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FontArtRefusesDeathTest,
                              Refused{"a stray art character", "I", "#o..", "'I'.*'o'"},
                              Refused{"more blocks than characters", "I", "#... #...",
                                      "'I'.*left over"}),
-                         [](const ::testing::TestParamInfo<Refused>& info) {
-                           std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<Refused>& c) {
+                           std::string name = c.param.what;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

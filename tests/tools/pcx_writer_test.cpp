@@ -76,10 +76,10 @@ TEST_P(PcxPictures, LoadWithTheGamesLoader) {
   EXPECT_EQ(loaded.pixels, pic.px);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PcxPictures, ::testing::ValuesIn(kPictures), [](const auto& info) {
-  std::string name = info.param.name;
-  for (char& c : name)
-    if (c == ' ') c = '_';
+INSTANTIATE_TEST_SUITE_P(Cases, PcxPictures, ::testing::ValuesIn(kPictures), [](const auto& c) {
+  std::string name = c.param.name;
+  for (char& ch : name)
+    if (ch == ' ') ch = '_';
   return name;
 });
 

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              false},
         Case{"StatusTextOnTheTopRow", [] { pixel[40] = kBall; }, false}),
-    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Case>& c) { return c.param.name; });
 
 // Once the game has ended by itself, the machine is as it found it.
 TEST_F(Watch, AnEndIsCleanOnlyInTextModeWithTheOldKeyboardRoutineAndNoPictures) {

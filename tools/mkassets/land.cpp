@@ -7,11 +7,12 @@ namespace quellix::assets::scene {
 
 Heights ridge(std::initializer_list<Peak> outline, int jolt, int roughness, std::uint32_t seed) {
   constexpr int kSpan = 512;
-  std::array<int, kSpan + 1> h{};
+  std::array<int, kSpan + 1> heights{};
+  auto h = [&heights](int k) -> int& { return heights[static_cast<std::size_t>(k)]; };
   Random rnd(seed);
   for (int step = kSpan; step > 1; step /= 2) {
     for (int i = step / 2; i < kSpan; i += step)
-      h[i] = (h[i - step / 2] + h[i + step / 2]) / 2 + rnd.below(2 * jolt + 1) - jolt;
+      h(i) = (h(i - step / 2) + h(i + step / 2)) / 2 + rnd.below(2 * jolt + 1) - jolt;
     jolt = jolt * roughness / 16;
   }
   Heights out{};
@@ -21,7 +22,7 @@ Heights ridge(std::initializer_list<Peak> outline, int jolt, int roughness, std:
     const int base = p[0].y + (p[1].y - p[0].y) * (x - p[0].x) / (p[1].x - p[0].x);
     const int at = x * kSpan * 16 / kWidth;
     const int i = at / 16, f = at % 16;
-    out[static_cast<std::size_t>(x)] = base + (h[i] * (16 - f) + h[i + 1] * f) / 16;
+    out[static_cast<std::size_t>(x)] = base + (h(i) * (16 - f) + h(i + 1) * f) / 16;
   }
   return out;
 }

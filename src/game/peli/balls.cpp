@@ -17,7 +17,9 @@ namespace {
 void probe(int o, int x, int y, bool horizontal) {
   const unsigned char v = kuva[1][static_cast<std::uint16_t>(y * 320 + x)];
   if (v == colour_free) return;
+  // deliberate: every probe that finds the growing wall is a hit of its own, several in one frame.
   if (v == colour_growing) hit();
+  // deliberate: two solid probes on one axis turn the ball twice, so it goes on the way it went.
   if (horizontal) {
     pxs[o] = static_cast<std::int16_t>(-pxs[o]);
     pallox[o] = static_cast<std::int16_t>(pallox[o] + pxs[o]);
@@ -38,8 +40,9 @@ void move_balls() {
     pallox[o] = static_cast<std::int16_t>(pallox[o] + pxs[o]);
     palloy[o] = static_cast<std::int16_t>(palloy[o] + pys[o]);
 
-    // Only the top row and the left column are probed, nearest pixels last, and the position is
-    // read afresh before every probe because the one before may have moved the ball back.
+    // deliberate: a ball is probed along its top row and left column only.
+    // The nearest pixels come last, and the position is read afresh before every probe because
+    // the one before may have moved the ball back.
     for (int hh = 1; hh <= 4; ++hh) {
       probe(o, pallox[o] / 10 + 3 - hh, palloy[o] / 10, true);
       probe(o, pallox[o] / 10, palloy[o] / 10 + 3 - hh, false);

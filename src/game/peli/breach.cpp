@@ -4,10 +4,12 @@
 namespace quellix {
 
 void hit() {
+  // deliberate: while a message box is shown a touch costs nothing; the ball still bounces.
   if (valikko == 1) return;
   setpalette(0, 255, 255, 255);
   delay(100);
 
+  // deliberate: a bonus life spares the wall, which grows on; only a life lost takes it away.
   if (life2 <= 0 && rajaus == 1) {
     if (raja1 > 1000) raja1 = static_cast<std::int16_t>(raja1 - arm_done);
     if (raja2 > 1000) raja2 = static_cast<std::int16_t>(raja2 - arm_done);
@@ -23,7 +25,7 @@ void hit() {
     rajaus = 0;
   }
 
-  // Black, not the palette file's colour 0: the flash always ends on black.
+  // deliberate: black, not the palette file's colour 0: the flash always ends on black.
   setpalette(0, 0, 0, 0);
   if (life2 > 0) {
     --life2;

@@ -25,6 +25,7 @@ bool corner_free(int x, int y) {
 }  // namespace
 
 void start_wall() {
+  // deliberate: every wall started counts for the bonus, also one a ball breaks.
   ++click;
   rajaus = 1;
   raja_x = static_cast<std::int16_t>(hiirix + 2);
@@ -69,12 +70,14 @@ void check_mouse() {
   if (hiirix != old_hiirix || hiiriy != old_hiiriy || hiiri.n[1].nyt == 1 || hiiri.n[0].nyt == 1 ||
       ab == 1) {
     ab = 0;
+    // deliberate: the erase paints the map, not what was shown: a ball or star under it goes.
     esiin(old_hiirix, old_hiiriy, 314, 195, 319, 200, 0, kScreen);
   }
 
   if (valikko == 2) {
     esiin(hiirix, hiiriy, 10, 0, 15, 5, 0, kScreen);
   } else {
+    // deliberate: the direction's value (0 or 5) is also its cursor's column on the sprite sheet.
     esiin(hiirix, hiiriy, asento, 0, asento + 4, 5, 0, kScreen);
   }
 }

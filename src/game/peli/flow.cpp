@@ -36,6 +36,7 @@ void main() {
     check_mouse();
     check_keys();
     tekstit();
+    // deliberate: quit in the menu ends the loop only here, after the level skip and tekstit.
   } while (lopetus != 1);
 
   for (auto& buffer : kuva) {
@@ -48,12 +49,14 @@ void main() {
 }
 
 void check_keys() {
+  // deliberate: the game's keyboard routine is installed again every frame; it changes nothing.
   setvect(9, uusi_i9);
   if (napit[kEsc] == 1) menu();
   // The level-skip key: never mentioned on screen, and it acts in every frame it is held.
   if (napit[kKey1] == 1) {
     delay(200);
     next_lev();
+    // deliberate: a skipped level gives 10 lives and 10 bonus lives.
     life = 10;
     life2 = 10;
   }

@@ -22,6 +22,7 @@ void text(int x2, int y2, const char* teksti, int luku2) {
     } else if (*c == ' ') {
       xx += kSpaceAdvance;
     } else if (*c == '@') {
+      // deliberate: a new line starts at column 5, not at x2, and mxx keeps only the column.
       xx = 5;
       yy += 7;
     }

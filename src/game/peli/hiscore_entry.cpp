@@ -8,6 +8,7 @@ namespace quellix {
 
 namespace {
 
+// deliberate: the first key must be one of scan codes 1 to 51: the space bar cannot be the first.
 constexpr int kLastWaitKey = 51;
 constexpr int kXd = 95;
 // A name typed one key at a time stops at 12 characters; several keys in one pass may go on to
@@ -76,6 +77,7 @@ void tallenna() {
   std::memcpy(old_scores, hi_score, sizeof old_scores);
 
   int p = 0;
+  // deliberate: an equal score goes above the older one.
   while (hi_score[p] > score) ++p;
   for (int row = 9; row > p; --row) {
     hi_score[row] = hi_score[row - 1];
@@ -127,6 +129,7 @@ void tallenna() {
     setvect(9, uusi_i9);
     idle();
   }
+  // deliberate: a name left empty is saved as "(anom)", the game's own spelling.
   if (sana2[0] == 0) std::strcpy(sana2, "(anom)");
   if (ok == 5) {
     std::memcpy(hi_name[p], sana2, std::strlen(sana2) + 1);

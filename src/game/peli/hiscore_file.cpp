@@ -15,6 +15,7 @@ std::uint32_t hi_score[kHiRows];
 namespace {
 
 constexpr int kNoChar = -1;
+// deliberate: one count of 1000 characters for the whole table: one not ended by then is refused.
 constexpr int kCountLimit = 1000;
 
 // The table as a file holds it, before it becomes the game's.
@@ -115,6 +116,7 @@ void avaa(const char* nimi) {
 
   Table table;
   if (!read_table(bytes, table))
+    // deliberate: the words are the game's own, "map" and "INFINITIVE" as they always were.
     fail(std::string("Failed to load map: ") + nimi + ". (INFINITIVE LOOP)\n");
   std::memcpy(hi_name, table.name, sizeof hi_name);
   std::memcpy(hi_score_1, table.digits, sizeof hi_score_1);

@@ -9,8 +9,9 @@ isr vanha_i9;
 
 void uusi_i9() {
   const unsigned char code = inportb(0x60);
+  // deliberate: a prefix byte is taken as a release, and the key after it as the plain key.
   // Prefix bytes (0xE0, 0xE1) and the keyboard's answers have bit 7 set and so count as
-  // releases of keys that do not exist; the byte after a prefix is taken as the plain key.
+  // releases of keys that do not exist.
   if (code < 0x80) {
     napit[code] = 1;
   } else {

@@ -13,11 +13,13 @@ void next_lev() {
   asa = t.ti_hund;
   umi = 1;
   use = 59;
+  // deliberate: the tenths start at 10, and show so until the hundredths first change.
   usa = 10;
   // The ball table has room for 35. A level that would need more repeats the hardest one, so
   // the level-skip key can be held as long as anyone likes.
   palloja = static_cast<std::int16_t>(std::min<int>(palloja + 1, kBallSlots));
 
+  // deliberate: the wall state is left alone: a wall still growing grows on in the new level.
   std::memset(kuva[1], 0, 64000);
   std::memset(kuva[2], 0, 64000);
 
@@ -29,6 +31,7 @@ void next_lev() {
     int d = random(10);
     pxs[o] = static_cast<std::int16_t>(d >= 5 ? random(6) + 4 : -(random(6) + 4));
     d = random(10);
+    // deliberate: d <= 5 here, d >= 5 above: six in ten balls start downwards, five in ten right.
     pys[o] = static_cast<std::int16_t>(d <= 5 ? random(6) + 4 : -(random(6) + 4));
   }
 

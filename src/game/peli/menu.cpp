@@ -87,6 +87,7 @@ void information_screen() {
   text(5, 28, "Read more in the README that comes with the game.", kScreen);
   text(5, 45, "Written in C++ with SDL2.", kScreen);
   text(5, 61, "HOW TO GET LOTS OF POINTS:", kScreen);
+  // deliberate: "possibble" and "lifes" are the game's own spelling.
   text(5, 70, "1) \"paint / cut\" as big sections as possibble.", kScreen);
   text(5, 79, "2) Use as little time as possibble.", kScreen);
   text(5, 88, "3) Draw as few lines as possibble.", kScreen);
@@ -125,6 +126,7 @@ void menu() {
 
   while (lopetus == 0) {
     setvect(9, uusi_i9);
+    // deliberate: Enter acts only on the quit item; no key moves the current item.
     if (napit[kEnter] == 1 && kohta == kQuit) lopetus = 1;
     if (napit[kEsc] == 1) {
       wait_release_esc();

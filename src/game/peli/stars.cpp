@@ -15,6 +15,7 @@ unsigned char& star_pixel(int star) {
 
 void move_stars() {
   for (j = 0; j < kStars; ++j) {
+    // deliberate: the erase clears any pixel of 220 or more there, drawn by this star or not.
     if (star_pixel(j) >= 220) star_pixel(j) = 0;
     laskuri = (starc[j] - 219.0) / 20.0;
     starx[j] -= laskuri;

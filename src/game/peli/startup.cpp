@@ -18,6 +18,7 @@ constexpr TitleLine kTitle[] = {
     {50, 47, "and RIGHT mouse button to switch direction."},
     {50, 60, "Press ESC to access the game menu."},
     {110, 100, "HAVE FUN!!! -Semo"},
+    // deliberate: the font has no apostrophe: "don't" is drawn as "dont".
     {10, 130, "NOTE: This game requires a mouse. If you don't have a mouse,"},
     {10, 137, "I suggest you go to your local computer store and get one!!"},
     {70, 170, "(CLICK ANYTHING TO CONTINUE)"},
@@ -64,6 +65,7 @@ void alusta() {
     H_lue();
     idle();
   } while (hiiri.n[0].nyt == 1);
+  // deliberate: through text mode and back into graphics: the notice is wiped before the title.
   textmode(3);
   textmode(19);
 
@@ -88,6 +90,7 @@ void alusta() {
   palloy[0] = 120;
   pallox[1] = 1900;
   palloy[1] = 120;
+  // deliberate: the title's two balls stand still, though they animate and probe like any ball.
   pxs[0] = pys[0] = pxs[1] = pys[1] = 0;
 
   vanha_i9 = getvect(9);

@@ -26,6 +26,7 @@ void advance_clock() {
   asa = t.ti_hund;
   gettime(&t);
   if (t.ti_sec != ase) --use;
+  // deliberate: at 0 minutes the seconds may pass 0 before the tenths reach it: the clock runs on.
   if (use < 0 && umi > 0) {
     use = 59;
     --umi;
@@ -86,15 +87,18 @@ void level_complete() {
   wait_for_click();
 
   next_lev();
+  // deliberate: the lives are set, not added: as many as the new level has balls.
   life = palloja;
   valikko = 0;
   click = 0;
 }
 
 void game_over() {
+  // deliberate: the time running out is one more breach: the flash, and a life or a bonus life.
   if (umi == 0 && use == 0 && usa == 0) hit();
   valikko = 1;
   move_balls();
+  // deliberate: a score equal to the tenth is a hi-score too.
   if (score >= hi_score[9]) tallenna();
   esiin(65, 15, 65, 15, 280, 150, 1, kScreen);
   remove_cursor();

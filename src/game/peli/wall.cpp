@@ -35,6 +35,7 @@ bool holds_ball(int x_low, int x_high, int y_low, int y_high) {
   for (int o = 0; o < palloja; ++o) {
     const int x = pallox[o] / 10;
     const int y = palloy[o] / 10;
+    // deliberate: only the top-left pixel counts, strictly inside: a ball half in does not keep it.
     if (x_low < x && x < x_high && y_low < y && y < y_high) return true;
   }
   return false;
@@ -44,7 +45,9 @@ bool holds_ball(int x_low, int x_high, int y_low, int y_high) {
 // Returns the area captured, in percent.
 double capture(int j_side, int bg_x, int bg_y, int bg_x2, int bg_y2, int scr_x, int scr_y,
                int scr_x2, int scr_y2) {
+  // deliberate: nothing checks what is captured already: that ground is painted and counted again.
   esiin(bg_x, bg_y, bg_x, bg_y, bg_x2, bg_y2, 3, 1);
+  // deliberate: the side's width is taken at the origin alone, whatever lies nearer elsewhere.
   const double d = j_side * (raja1 + raja2) / 640.0;
   alue += d;
   esiin(scr_x, scr_y, scr_x, scr_y, scr_x2, scr_y2, 1, kScreen);
@@ -65,9 +68,11 @@ void finish() {
     const int j2 = scan(-1, 0);
     const bool virhe1 = holds_ball(raja_x, raja_x + j1, top, bottom);
     const bool virhe2 = holds_ball(raja_x - j2, raja_x, top, bottom);
+    // deliberate: the screen gets one pixel more than the side, past the wall into the other side.
     if (!virhe1)
       d = capture(j1, raja_x, top, raja_x + j1, bottom + 1, raja_x - 1, top, raja_x + j1,
                   bottom + 1);
+    // deliberate: the second side's area replaces the first's in d: the area bonus sees one side.
     if (!virhe2)
       d = capture(j2, raja_x - j2, top, raja_x, bottom + 1, raja_x - j2, top, raja_x + 1,
                   bottom + 1);
@@ -82,6 +87,7 @@ void finish() {
     const bool virhe2 = holds_ball(left, right, raja_y, raja_y + j2);
     if (!virhe1)
       d = capture(j1, left, raja_y - j1, right, raja_y + 1, left, raja_y - j1, right, raja_y + 2);
+    // deliberate: as above: the second side's area replaces the first's.
     if (!virhe2)
       d = capture(j2, left, raja_y, right, raja_y + j2 + 1, left, raja_y - 1, right,
                   raja_y + j2 + 1);
@@ -93,6 +99,7 @@ void finish() {
   if (palloja <= 5) {
     score += static_cast<std::uint32_t>((raja1 + raja2) / 2);
   } else {
+    // deliberate: divided before it is multiplied, so the remainder of the quarter is lost.
     score += static_cast<std::uint32_t>((raja1 + raja2) / 4 * palloja);
   }
 

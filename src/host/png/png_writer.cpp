@@ -15,11 +15,14 @@ bool write_rgb(const std::string& path, int width, int height,
   }
   const int out_w = width * scale;
   const int out_h = height * scale;
-  std::vector<png_byte> pixels(static_cast<std::size_t>(out_w) * out_h * 3);
+  std::vector<png_byte> pixels(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h) *
+                               3);
   for (int y = 0; y < out_h; ++y) {
     for (int x = 0; x < out_w; ++x) {
       const std::uint32_t c = rgb[static_cast<std::size_t>((y / scale) * width + x / scale)];
-      png_byte* p = &pixels[(static_cast<std::size_t>(y) * out_w + x) * 3];
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(out_w) +
+                             static_cast<std::size_t>(x);
+      png_byte* p = &pixels[at * 3];
       p[0] = static_cast<png_byte>(c >> 16);
       p[1] = static_cast<png_byte>(c >> 8);
       p[2] = static_cast<png_byte>(c);

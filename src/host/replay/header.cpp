@@ -20,7 +20,8 @@ void put32(std::string& out, std::uint32_t v) {
 }
 std::uint32_t get(std::string_view bytes, std::size_t at, int n) {
   std::uint32_t v = 0;
-  for (int i = n - 1; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+  for (int i = n - 1; i >= 0; --i)
+    v = (v << 8) | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
   return v;
 }
 

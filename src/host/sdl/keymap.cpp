@@ -124,7 +124,7 @@ constexpr Position kPositions[] = {
     {SDL_SCANCODE_LGUI, {0xE0, 0x5B}},
     {SDL_SCANCODE_RGUI, {0xE0, 0x5C}},
     {SDL_SCANCODE_APPLICATION, {0xE0, 0x5D}},
-    {SDL_SCANCODE_PAUSE, kPause},
+    {SDL_SCANCODE_PAUSE, keys::kPause},
 };
 
 constexpr std::array<PcKey, SDL_NUM_SCANCODES> by_position() {

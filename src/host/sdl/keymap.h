@@ -9,7 +9,6 @@
 namespace quellix::sdl {
 
 using keys::break_bytes;
-using keys::kPause;
 using keys::kPrintScreen;
 using keys::make_bytes;
 using keys::PcKey;

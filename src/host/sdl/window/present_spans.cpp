@@ -11,7 +11,7 @@ constexpr int kW = 320;
 constexpr int kH = 200;
 
 std::uint32_t expand(const std::uint8_t* rgb6) {
-  auto c = [](std::uint8_t v) -> std::uint32_t { return (v << 2) | (v >> 4); };
+  auto c = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
   return (c(rgb6[0]) << 16) | (c(rgb6[1]) << 8) | c(rgb6[2]);
 }
 

@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 std::vector<std::uint32_t> scale_for_screenshot(const pc::Frame& frame) {
   std::vector<std::uint32_t> out(static_cast<std::size_t>(kScreenshotWidth) * kScreenshotHeight);
   if (frame.width <= 0 || frame.height <= 0 ||
-      frame.rgb.size() < static_cast<std::size_t>(frame.width) * frame.height)
+      frame.rgb.size() <
+          static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height))
     return out;
   std::vector<int> column(kScreenshotWidth);
   for (int x = 0; x < kScreenshotWidth; ++x)

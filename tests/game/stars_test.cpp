@@ -4,9 +4,9 @@
 #include <ostream>
 
 #include "case_names.h"
+#include "field_setup.h"
 #include "game_state.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"BelowZeroKeepsWall", 0.3, 49 * 320 + 319, 13, 13, 320.0},
                       WrapCase{"ExactlyZero", 0.5, 50 * 320, 0, 0, 320.0},
                       WrapCase{"JustAboveZero", 0.55, 50 * 320, 0, 229, 0.55 - 0.5}),
-    [](const ::testing::TestParamInfo<WrapCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WrapCase>& c) { return c.param.name; });
 
 // x = 320 is column 0 of the next row; behind the border the star shows from column 318 on.
 TEST_F(Stars, AfterTheWrapTheStarCrossesTheBorderFirst) {

@@ -7,9 +7,9 @@
 #include <ostream>
 
 #include "case_names.h"
+#include "field_setup.h"
 #include "game_state.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"OriginWouldBeOnColumn319", 317, 10, true, -1, false},
                       EdgeCase{"OriginWouldBeOnColumn0", 318, 10, true, -1, false},
                       EdgeCase{"RightmostCursor", 319, 10, true, -1, false}),
-    [](const ::testing::TestParamInfo<EdgeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<EdgeCase>& c) { return c.param.name; });
 
 TEST_F(Cursor, LeftAndRightTogetherStartWithTheOldDirectionThenTurn) {
   draw_border();
@@ -356,9 +356,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CursorErase,
                                            EraseCase{"RightHeld", 0, kRight, 0, 50, true},
                                            EraseCase{"LeftHeldInMessageBox", 0, kLeft, 1, 50, true},
                                            EraseCase{"StillInMenu", 0, 0, 2, 50, false}),
-                         [](const ::testing::TestParamInfo<EraseCase>& info) {
-                           return info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<EraseCase>& c) { return c.param.name; });
 
 // The save comes before the wall start, so the origin reaches the screen only when the cursor
 // leaves it: the next call saves the 37 and the erase shows it.

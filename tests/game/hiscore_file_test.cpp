@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "A", 5, "", 0},
         ReadCase{"NulCountsTowardsTheCut", "H;\r\nABCDEFGHIJKLM\0XYZ;1;@"s, "ABCDEFGHIJKLM", 1, "",
                  0}),
-    [](const auto& info) { return info.param.label; });
+    [](const auto& c) { return c.param.label; });
 
 TEST_F(HiScoreFile, RowsPastTheTenthAreReadButNeverShownOrSaved) {
   std::string bytes = "H;\r\n";
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HiScoreCountFailure,
                                            FailCase{"NoEndMarker", "H;\r\nA;1;\r\nB;2;\r\n"},
                                            FailCase{"CutShort", "ONLY LOSERS CHEAT!;\r\nANNA;90"},
                                            FailCase{"Empty", ""}),
-                         [](const auto& info) { return info.param.label; });
+                         [](const auto& c) { return c.param.label; });
 
 TEST_F(HiScoreFile, MissingFileEndsTheProgramWithItsMessage) {
   ::testing::internal::CaptureStdout();

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "buffer_probe.h"
 #include "case_names.h"
 #include "game_state.h"
-#include "graphics_probe.h"
 #include "pcx.h"
 
 namespace quellix {
@@ -108,7 +108,7 @@ TEST_P(Transparency, SourcePixelsOf255LeaveTheDestinationAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Transparency, ::testing::Values(2, kScreen),
-                         [](const auto& info) { return "Target" + std::to_string(info.param); });
+                         [](const auto& c) { return "Target" + std::to_string(c.param); });
 
 TEST_F(Blit, WholePictureCopiesEveryShownPixelAndNoneOfTheTail) {
   fill_pattern(kuva[3]);
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Wrap{"PastColumn319", 318, 10, {at(318, 10), at(319, 10), at(0, 11), at(1, 11)}},
         Wrap{"NegativeColumn", -2, 10, {at(318, 9), at(319, 9), at(0, 10), at(1, 10)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // Offsets of the rows of a 6-wide rectangle at (316, 203): the second row starts past 65,535
 // and so comes round to the start of the buffer.
@@ -255,7 +255,7 @@ TEST_P(TailRows, KeepWhatIsWrittenAndWrapAtTheEndOfTheOffsetRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, TailRows, ::testing::Values(1, kScreen),
-                         [](const auto& info) { return "Target" + std::to_string(info.param); });
+                         [](const auto& c) { return "Target" + std::to_string(c.param); });
 
 }  // namespace
 }  // namespace quellix

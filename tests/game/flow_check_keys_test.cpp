@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "buffer_probe.h"
 #include "game_state.h"
-#include "graphics_probe.h"
 #include "peli.h"
 
 namespace quellix {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "case_names.h"
+#include "field_setup.h"
 #include "game_state.h"
 #include "machine.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {

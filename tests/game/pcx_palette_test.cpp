@@ -12,9 +12,9 @@
 
 #include "dos.h"
 #include "game_state.h"
-#include "graphics_files.h"
 #include "machine.h"
 #include "pcx.h"
+#include "pcx_files.h"
 
 namespace quellix {
 namespace {
@@ -48,11 +48,12 @@ TEST_P(SetPalette, SetsOnlyItsEntryToTheLowSixBits) {
   EXPECT_EQ(dac_now(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, SetPalette,
-    ::testing::Values(Entry{0, 255, 255, 255, {63, 63, 63}}, Entry{17, 64, 1, 127, {0, 1, 63}},
-                      Entry{220, 5, 5, 5, {5, 5, 5}}, Entry{255, 32, 0, 63, {32, 0, 63}}),
-    [](const auto& info) { return "Entry" + std::to_string(info.param.vari); });
+INSTANTIATE_TEST_SUITE_P(Entries, SetPalette,
+                         ::testing::Values(Entry{0, 255, 255, 255, {63, 63, 63}},
+                                           Entry{17, 64, 1, 127, {0, 1, 63}},
+                                           Entry{220, 5, 5, 5, {5, 5, 5}},
+                                           Entry{255, 32, 0, 63, {32, 0, 63}}),
+                         [](const auto& c) { return "Entry" + std::to_string(c.param.vari); });
 
 TEST(SetPaletteScreen, FullComponentsMakeColourZeroWhite) {
   testing::GameTest game;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "case_names.h"
+#include "field_setup.h"
 #include "game_state.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         SideCase{"HorizontalUpper", 5, 110, 120, {50, 0, 170, 80}, {50, 0, 170, 81}, 15.0, 60},
         SideCase{
             "HorizontalLower", 5, 110, 40, {50, 80, 170, 199}, {50, 79, 170, 199}, 22.3125, 280}),
-    [](const ::testing::TestParamInfo<SideCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SideCase>& c) { return c.param.name; });
 
 // Both sides captured: the area counts both, the area bonus looks at the second (left) side.
 struct BothCase {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "case_names.h"
+#include "field_setup.h"
 #include "game_state.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Moving right onto (101, 50), its rightmost column on the solid pixel (105, 50): it is
         // put back to X = 100, so the down probe of h = 4 looks at (100, 54), not (101, 54).
         OrderCase{"RightBeforeDown", 1005, 502, 9, 5, 105, 50, 101, 54, 1005, 507, -9, 5}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<OrderCase>& c) { return c.param.name; });
 
 TEST_F(Balls, FreeBallIsErasedAtItsOldPlaceAndDrawnAtItsNewOne) {
   put_ball(0, 1005, 1005, 9, 9);

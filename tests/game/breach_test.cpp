@@ -8,10 +8,10 @@
 #include <ostream>
 #include <vector>
 
+#include "field_setup.h"
 #include "game_state.h"
 #include "machine.h"
 #include "peli.h"
-#include "playfield_map.h"
 
 namespace quellix {
 namespace {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"BareOriginVertical", 0, 1, 1},
                       WallCase{"BareOriginHorizontal", 5, 1, 1},
                       WallCase{"FinishedArmBlockedAtOnce", 0, 1 + arm_done, 3}),
-    [](const ::testing::TestParamInfo<WallCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<WallCase>& c) { return c.param.name; });
 
 TEST_F(Breach, BonusLifeKeepsTheWallAndTheNextTouchRemovesIt) {
   const WallCase c{"", 0, 4 + arm_done, 7};

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "buffer_probe.h"
 #include "game_state.h"
-#include "graphics_probe.h"
 #include "pcx.h"
 
 namespace quellix {
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Truncation goes toward zero: -0.6 is column 0, not -1.
         Case{"UpAndLeftOffTheTop", 0, 0, -3, -4, {{0, 0}, {-1, -1}, {-1, -2}, {-2, -3}, {-3, -4}}},
         Case{"PastColumn319", 318, 5, 322, 5, {{318, 5}, {319, 5}, {0, 6}, {1, 6}, {2, 6}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(LinePoint, IsTheSumTruncatedAsItStandsNotRoundedFirst) {
   testing::GameTest game;

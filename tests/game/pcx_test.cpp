@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "buffer_probe.h"
 #include "dos.h"
 #include "game_state.h"
-#include "graphics_files.h"
-#include "graphics_probe.h"
 #include "machine.h"
 #include "pcx.h"
+#include "pcx_files.h"
 
 namespace quellix {
 namespace {
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Decoding,
                                                   1,
                                                   bytes({1, 2, 3, 4, 5, 6, 0xC5, 9}),
                                                   {1, 2, 3, 4, 5, 6, 9, 9}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(Pcx, MissingPictureEndsTheProgramInTextModeWithItsName) {
   int status = -1;

@@ -7,8 +7,8 @@
 
 #include "dos.h"
 #include "game_state.h"
-#include "graphics_files.h"
 #include "machine.h"
+#include "pcx_files.h"
 #include "peli.h"
 
 namespace quellix {

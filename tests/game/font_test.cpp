@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "buffer_probe.h"
 #include "game_state.h"
-#include "graphics_probe.h"
 #include "peli.h"
 
 namespace quellix {
@@ -104,8 +104,8 @@ TEST_P(EveryGlyph, CopiesItsCellAndAdvances) {
   EXPECT_EQ(mxx, 100 + c.advance);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheet, EveryGlyph, ::testing::ValuesIn(kCells), [](const auto& info) {
-  return "Char" + std::to_string(static_cast<int>(info.param.ch));
+INSTANTIATE_TEST_SUITE_P(Sheet, EveryGlyph, ::testing::ValuesIn(kCells), [](const auto& c) {
+  return "Char" + std::to_string(static_cast<int>(c.param.ch));
 });
 
 TEST_F(Font, TimeLabelLeavesTheCursorWhereTheFigureContinues) {
@@ -147,7 +147,7 @@ TEST_P(Continuation, StartsAtTheCursorOnTheRowItIsGiven) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, Continuation, ::testing::Values(0, -3),
-                         [](const auto& info) { return info.param == 0 ? "Zero" : "Negative"; });
+                         [](const auto& c) { return c.param == 0 ? "Zero" : "Negative"; });
 
 TEST_F(Font, EmptyTextDrawsNothingAndMovesTheCursorOnlyToAGivenColumn) {
   mxx = 77;

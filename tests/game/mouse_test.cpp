@@ -38,9 +38,7 @@ TEST_P(MouseX, IsHalfTheDriversPosition) {
 INSTANTIATE_TEST_SUITE_P(Positions, MouseX,
                          ::testing::Values(Horizontal{639, 319}, Horizontal{638, 319},
                                            Horizontal{1, 0}, Horizontal{0, 0}, Horizontal{3, 1}),
-                         [](const auto& info) {
-                           return "X" + std::to_string(info.param.driver_x);
-                         });
+                         [](const auto& c) { return "X" + std::to_string(c.param.driver_x); });
 
 struct Buttons {
   std::uint16_t bits;
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Bits, MouseButtons,
                          ::testing::Values(Buttons{0, 0, 0, 0}, Buttons{1, 1, 0, 0},
                                            Buttons{2, 0, 1, 0}, Buttons{3, 1, 1, 0},
                                            Buttons{4, 0, 0, 1}),
-                         [](const auto& info) { return "Bits" + std::to_string(info.param.bits); });
+                         [](const auto& c) { return "Bits" + std::to_string(c.param.bits); });
 
 TEST(MousePoll, GlobalsHoldTheLatestPollHoweverTheMouseMoves) {
   testing::GameTest game;
