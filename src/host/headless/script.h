@@ -34,10 +34,10 @@ struct Action {
   int line = 0;             // the script line it came from
   int x = 0;                // kMouse: screen pixels
   int y = 0;
-  std::uint16_t button = 0;  // kButtonDown, kButtonUp
-  const Key* key = nullptr;  // kKeyDown, kKeyUp
-  std::string file;          // kShot
-  int scale = 1;             // kShot
+  std::uint16_t button = 0;               // kButtonDown, kButtonUp
+  const common::NamedKey* key = nullptr;  // kKeyDown, kKeyUp
+  std::string file;                       // kShot
+  int scale = 1;                          // kShot
 };
 
 struct Script {

@@ -2,7 +2,7 @@
 
 #include "time_of_day.h"
 
-namespace quellix::headless {
+namespace quellix::common {
 namespace {
 
 TEST(TimeOfDay, ReadsHoursMinutesSecondsAndHundredths) {
@@ -30,4 +30,4 @@ TEST(TimeOfDay, RefusesWhatIsNotATimeOfDay) {
 }
 
 }  // namespace
-}  // namespace quellix::headless
+}  // namespace quellix::common
