@@ -23,7 +23,6 @@
 #include "machine.h"
 #include "old_score_file.h"
 #include "options.h"
-#include "peli.h"
 #include "sdl_host.h"
 #include "window_start.h"
 
