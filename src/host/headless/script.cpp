@@ -87,9 +87,9 @@ std::uint64_t number(std::string_view word, std::uint64_t min, std::uint64_t max
 
 std::uint16_t button(std::string_view word) {
   const std::string name = lower(word);
-  if (name == "left") return kButtonLeft;
-  if (name == "right") return kButtonRight;
-  if (name == "middle") return kButtonMiddle;
+  if (name == "left") return common::MouseButtons::kLeft;
+  if (name == "right") return common::MouseButtons::kRight;
+  if (name == "middle") return common::MouseButtons::kMiddle;
   throw Malformed{"unknown mouse button '" + std::string(word) + "' (left, right or middle)"};
 }
 
