@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "input_state.h"
+#include "key_names.h"
 #include "machine.h"
 
 namespace quellix::common {

@@ -14,19 +14,6 @@ ScanBytes bytes(std::initializer_list<std::uint8_t> list) {
 
 }  // namespace
 
-const NamedKey* find_key(std::string_view name) {
-  for (const NamedKey& key : kKeys)
-    if (key.name == name) return &key;
-  return nullptr;
-}
-
-PcKey letter_key(char letter) {
-  if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
-  if (letter < 'a' || letter > 'z') return {};
-  // Each letter's key is named by its letter.
-  return find_key(std::string_view(&letter, 1))->key;
-}
-
 ScanBytes make_bytes(PcKey key) {
   if (!key.known()) return {};
   // Pause has no break code: the keyboard sends a Ctrl+NumLock make and break behind 0xE1

@@ -2,7 +2,7 @@
 // key that types it. Every other key a script names by its name (pc_key.h).
 #pragma once
 
-#include "pc_key.h"
+#include "key_names.h"
 
 namespace quellix::headless {
 

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "key_names.h"
+
 namespace quellix::web {
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pc_key.h"
+#include "key_names.h"
 
 namespace quellix::common {
 namespace {
