@@ -27,15 +27,18 @@ struct KeyCase {
 // "KeyQ types a", "KeyA types d1 84": the code, and what the key types, its bytes in hex where
 // they are not a letter or a digit.
 void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << (c.code.empty() ? "no code" : c.code) << " types ";
+  *os << (c.code.empty() ? "no code" : c.code) << " types";
+  bool in_word = false;
   for (const char ch : c.key) {
     const auto u = static_cast<unsigned char>(ch);
     if (u < 0x80 && std::isalnum(u)) {
-      *os << ch;
+      *os << (in_word ? "" : " ") << ch;
+      in_word = true;
     } else {
       char hex[8];
-      std::snprintf(hex, sizeof hex, " %02x ", u);
+      std::snprintf(hex, sizeof hex, " %02x", u);
       *os << hex;
+      in_word = false;
     }
   }
 }
