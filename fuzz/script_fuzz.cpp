@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case Action::Kind::kButtonDown:
       case Action::Kind::kButtonUp:
-        if (a.button != kButtonLeft && a.button != kButtonRight && a.button != kButtonMiddle)
+        if (a.button != quellix::common::MouseButtons::kLeft &&
+            a.button != quellix::common::MouseButtons::kRight &&
+            a.button != quellix::common::MouseButtons::kMiddle)
           finding("no such button");
         break;
       case Action::Kind::kKeyDown:

@@ -33,7 +33,7 @@ struct Outcome {
   std::string trouble;  // why the run was not clean
 };
 
-std::string time_text(const quellix::headless::TimeOfDay& t) {
+std::string time_text(const quellix::common::TimeOfDay& t) {
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hour, t.minute, t.second, t.hundredth);
   return text;

@@ -23,7 +23,7 @@ class Random {
 };
 
 struct SoakRun {
-  headless::TimeOfDay start;
+  common::TimeOfDay start;
   std::string script;
 };
 

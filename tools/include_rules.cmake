@@ -7,8 +7,8 @@ set(QUELLIX_ROOMS game pc common replay png headless sdl web tools tests fuzz be
 
 set(QUELLIX_ROOM_game src/game)
 set(QUELLIX_ROOM_pc src/pc)
-# What every host shares. The PC key tables are its first part.
-set(QUELLIX_ROOM_common src/host/common src/host/pc_keys)
+# What every host shares.
+set(QUELLIX_ROOM_common src/host/common)
 set(QUELLIX_ROOM_replay src/host/replay)
 set(QUELLIX_ROOM_png src/host/png)
 set(QUELLIX_ROOM_headless src/host/headless)
@@ -34,7 +34,10 @@ set(QUELLIX_MAY_INCLUDE_png pc common)
 set(quellix_host_may_include common replay png pc src/game/game.h)
 set(QUELLIX_MAY_INCLUDE_headless ${quellix_host_may_include})
 set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include})
-set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include})
+# The page's script mode runs input scripts with the headless host's script library (its reader
+# and runner), as the fuzzers do; the rest of the headless program is not the page's.
+set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include}
+  src/host/headless/keys.h src/host/headless/runner.h src/host/headless/script.h)
 # mkassets draws the game's font from the game's own table and writes PNG pictures for docs/.
 set(QUELLIX_MAY_INCLUDE_tools game pc png)
 # The tests look at every room from outside.
@@ -46,33 +49,11 @@ set(QUELLIX_MAY_INCLUDE_fuzz game pc common replay png headless tools)
 set(QUELLIX_MAY_INCLUDE_bench)
 
 # ---- KNOWN EXCEPTIONS ---------------------------------------------------------------------------
-# Includes that break the rules above today, each as "room>file". They go as the shared room
-# takes the hosts' common parts and src/game/game.h arrives: empty this list then. The check
-# says when an entry is no longer needed.
-set(QUELLIX_INCLUDE_EXCEPTIONS
-  # The hosts start the game through its whole header.
-  "headless>src/game/peli.h"
-  "sdl>src/game/peli.h"
-  "web>src/game/peli.h"
-  # The page's script mode runs scripts with the headless host's runner.
-  "web>src/host/headless/runner.h"
-  # The page shares the desktop's picture place, mouse buttons and game folder.
-  "web>src/host/sdl/game_folder.h"
-  "web>src/host/sdl/mouse_buttons.h"
-  "web>src/host/sdl/viewport.h")
+# Includes that break the rules above, each as "room>file": none. An entry here is a debt with a
+# reason beside it; the check says when one is no longer needed.
+set(QUELLIX_INCLUDE_EXCEPTIONS)
 
 # Sources that a room compiles though they are another room's, each as "room>file"
 # (tools/room_sources.cmake checks them at configure time).
-set(QUELLIX_SOURCE_EXCEPTIONS
-  # The page builds the desktop's picture place, mouse buttons and game folder itself...
-  "web>src/host/sdl/game_folder.cpp"
-  "web>src/host/sdl/mouse_buttons.cpp"
-  "web>src/host/sdl/viewport.cpp"
-  # ... and the headless host's script reader and runner.
-  "web>src/host/headless/keys.cpp"
-  "web>src/host/headless/runner.cpp"
-  "web>src/host/headless/script.cpp"
-  "web>src/host/headless/time_of_day.cpp"
-  # The page's key table is tested by compiling it into the test.
-  "tests>src/host/web/key_codes.cpp")
+set(QUELLIX_SOURCE_EXCEPTIONS)
 # ---- END OF KNOWN EXCEPTIONS --------------------------------------------------------------------

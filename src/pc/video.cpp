@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "colour.h"
 #include "console_font.h"
 #include "state.h"
 
@@ -23,11 +24,6 @@ constexpr std::uint8_t kBaseColours[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
-std::uint32_t expand(const std::uint8_t* rgb6) {
-  auto c = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
-  return (c(rgb6[0]) << 16) | (c(rgb6[1]) << 8) | c(rgb6[2]);
-}
 
 int columns() { return machine().mode == kModeGraphics ? kGraphicsColumns : kTextColumns; }
 
@@ -106,7 +102,7 @@ void detail::console_clear() {
 }
 
 void detail::console_write(std::string_view text) {
-  for (const char ch : text) put_char(static_cast<unsigned char>(ch));
+  for (unsigned char ch : text) put_char(ch);
 }
 
 void textmode(int mode) {
@@ -132,7 +128,7 @@ void render(Frame& out) {
     out.height = 200;
     out.rgb.resize(320 * 200);
     std::uint32_t lut[256];
-    for (int i = 0; i < 256; ++i) lut[i] = expand(&m.dac[static_cast<std::size_t>(i * 3)]);
+    for (int i = 0; i < 256; ++i) lut[i] = dac_rgb(&m.dac[static_cast<std::size_t>(i * 3)]);
     for (int i = 0; i < 64000; ++i) out.rgb[static_cast<std::size_t>(i)] = lut[vga_ram[i]];
     return;
   }
@@ -142,8 +138,8 @@ void render(Frame& out) {
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const TextCell cell = m.text[static_cast<std::size_t>(row * kTextColumns + col)];
-      const std::uint32_t fg = expand(kBaseColours[cell.attr & 15]);
-      const std::uint32_t bg = expand(kBaseColours[(cell.attr >> 4) & 7]);
+      const std::uint32_t fg = dac_rgb(kBaseColours[cell.attr & 15]);
+      const std::uint32_t bg = dac_rgb(kBaseColours[(cell.attr >> 4) & 7]);
       const std::uint8_t* glyph = console_glyph(cell.ch);
       for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "colour.h"
 #include "e2e_run.h"
 
 namespace quellix::testing {
@@ -37,7 +38,7 @@ TEST(EndToEnd, TheTitleScreenShowsItsTextsUnderTheDriftingStars) {
   // texts above read whole although stars have crossed them for three seconds.
   auto is_star = [](std::uint32_t c) {
     for (unsigned v = 5; v <= 32; v += 3)
-      if (c == ((v << 2 | v >> 4) * 0x010101u)) return true;
+      if (c == pc::eight_bit(v) * 0x010101u) return true;
     return false;
   };
   int stars = 0;

@@ -27,6 +27,9 @@
 namespace quellix::sdl {
 namespace {
 
+using common::picture_rect;
+using common::Rect;
+
 namespace fs = std::filesystem;
 using quellix::testing::TempDir;
 

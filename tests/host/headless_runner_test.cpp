@@ -10,6 +10,7 @@
 
 #include "dos.h"
 #include "machine.h"
+#include "png_shots.h"
 #include "run_headless.h"
 #include "runner.h"
 
@@ -176,7 +177,7 @@ TEST(Runner, TheTimeLimitStopsARunThatGoesOnTooLong) {
 
 TEST(Runner, TheClockStartsAtTheGivenTimeOfDay) {
   RunOptions options;
-  options.start = TimeOfDay{7, 30, 15, 50};
+  options.start = common::TimeOfDay{7, 30, 15, 50};
   ScriptHost host(parsed("wait 1000\n"), options);
   pc::time t{};
   run(host, [&] { pc::gettime(&t); });
@@ -206,11 +207,18 @@ std::vector<std::uint32_t> read_png(const std::string& file, int* width, int* he
   return rgb;
 }
 
+// The headless program's options: shots become PNG files.
+RunOptions png_shots() {
+  RunOptions options;
+  options.keep_shot = write_png_shot;
+  return options;
+}
+
 TEST(Runner, AShotIsThePictureOnTheScreenInItsCurrentPalette) {
   const quellix::testing::TempDir dir;
   const std::string before = (dir / "before.png").string();
   const std::string after = (dir / "after.png").string();
-  ScriptHost host(parsed("shot " + before + " 2\nwait 10\nshot " + after + "\n"), RunOptions{});
+  ScriptHost host(parsed("shot " + before + " 2\nwait 10\nshot " + after + "\n"), png_shots());
   run(host, [] {
     pc::textmode(pc::kModeGraphics);
     pc::vga_ram[1] = 200;  // pixel (1, 0)
@@ -238,10 +246,50 @@ TEST(Runner, AShotIsThePictureOnTheScreenInItsCurrentPalette) {
 TEST(Runner, AShotThatCannotBeWrittenStopsTheRunNamingItsLine) {
   const quellix::testing::TempDir dir;
   ScriptHost host(parsed("wait 5\n\nshot " + (dir / "no" / "such.png").string() + "\nwait 100\n"),
-                  RunOptions{});
+                  png_shots());
   const RunResult r = run(host, idle_forever);
   EXPECT_EQ(r.status, kStatusStopped);
   EXPECT_NE(r.message.find("line 3"), std::string::npos) << r.message;
+  EXPECT_EQ(host.now_us(), 5000u);
+}
+
+TEST(Runner, AShotGoesToTheKeeperTheHostGave) {
+  struct Kept {
+    std::string file;
+    int width;
+    std::uint32_t pixel;
+    int scale;
+  };
+  std::vector<Kept> kept;
+  RunOptions options;
+  options.keep_shot = [&](const std::string& file, const pc::Frame& frame, int scale,
+                          std::string&) {
+    kept.push_back({file, frame.width, frame.rgb.at(1), scale});
+    return true;
+  };
+  ScriptHost host(parsed("wait 5\nshot first.png 3\nwait 5\nshot second.png\n"), options);
+  const RunResult r = run(host, [] {
+    pc::textmode(pc::kModeGraphics);
+    pc::vga_ram[1] = 15;
+    pc::outportb(0x3C8, 15);
+    for (unsigned char c : {63, 63, 63}) pc::outportb(0x3C9, c);
+    idle_forever();
+  });
+  EXPECT_EQ(r.status, 0) << r.message;
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].file, "first.png");
+  EXPECT_EQ(kept[0].scale, 3);
+  EXPECT_EQ(kept[0].width, 320);
+  EXPECT_EQ(kept[0].pixel, 0xFFFFFFu);
+  EXPECT_EQ(kept[1].file, "second.png");
+  EXPECT_EQ(kept[1].scale, 1);
+}
+
+TEST(Runner, AShotWithNowhereToGoStopsTheRun) {
+  ScriptHost host(parsed("wait 5\nshot lost.png\nwait 100\n"), RunOptions{});
+  const RunResult r = run(host, idle_forever);
+  EXPECT_EQ(r.status, kStatusStopped);
+  EXPECT_NE(r.message.find("line 2"), std::string::npos) << r.message;
   EXPECT_EQ(host.now_us(), 5000u);
 }
 

@@ -7,16 +7,16 @@
 
 #include "dos.h"
 #include "fake_host.h"
+#include "fresh_machine.h"
 #include "player.h"
 #include "recorder.h"
-#include "run.h"
 #include "run_headless.h"
 
 namespace quellix::testing {
 namespace {
 
 constexpr std::uint64_t kMs = 1000;
-const replay::StartTime kStart{23, 59, 59, 80};
+const common::TimeOfDay kStart{23, 59, 59, 80};
 
 // What a program saw, in order.
 using Seen = std::vector<std::string>;
@@ -69,8 +69,9 @@ Recorded record(const TempDir& dir, std::uint32_t call_clock_us = 1) {
   {
     FakeHost host;
     play_on(host);
-    replay::Recorder recorder(host, file, replay::Header{kStart, call_clock_us, {}, {}, std::nullopt});
-    EXPECT_EQ(replay::run_machine(recorder, kStart, watcher(out.seen, 40)), 0);
+    replay::Recorder recorder(host, file,
+                              replay::Header{kStart, call_clock_us, {}, {}, std::nullopt});
+    EXPECT_EQ(common::run_on_fresh_machine(recorder, kStart, watcher(out.seen, 40)), 0);
     EXPECT_TRUE(recorder.finish()) << recorder.error();
   }
   auto read = replay::read_recording(file);
@@ -92,7 +93,7 @@ TEST(ReplayMachine, TheReplayedProgramSeesWhatTheRecordedOneSaw) {
 
   Seen replayed;
   replay::Player player(recorded.recording, nullptr);
-  EXPECT_EQ(replay::run_machine(player, kStart, watcher(replayed, 40)), 0);
+  EXPECT_EQ(common::run_on_fresh_machine(player, kStart, watcher(replayed, 40)), 0);
   EXPECT_EQ(replayed, recorded.seen);
   EXPECT_EQ(player.out_of_step(), "");
   EXPECT_EQ(player.clock(), recorded.recording.end_us);
@@ -107,7 +108,7 @@ TEST(ReplayMachine, TheHostThatPacesAReplayCannotReachTheMachine) {
   window.at(100 * kMs, [] { FakeHost::key_down(0x10); });
   Seen replayed;
   replay::Player player(recorded.recording, &window);
-  EXPECT_EQ(replay::run_machine(player, kStart, watcher(replayed, 40)), 0);
+  EXPECT_EQ(common::run_on_fresh_machine(player, kStart, watcher(replayed, 40)), 0);
   EXPECT_EQ(replayed, recorded.seen);
   // The replay kept step with the window's clock.
   EXPECT_GE(window.now_us(), recorded.recording.end_us);
@@ -121,7 +122,8 @@ TEST(ReplayMachine, AProgramThatGoesItsOwnWayIsStopped) {
     replay::Player player(recorded.recording, nullptr);
     // One pass more than recorded: where the recording has the wait for the second key, the
     // program reads the time of day.
-    EXPECT_EQ(replay::run_machine(player, kStart, watcher(seen, 41)), replay::kStatusOutOfStep);
+    EXPECT_EQ(common::run_on_fresh_machine(player, kStart, watcher(seen, 41)),
+              replay::kStatusOutOfStep);
     EXPECT_NE(player.out_of_step().find("the program made a poll where its recording has an "
                                         "idle pass"),
               std::string::npos)
@@ -130,7 +132,7 @@ TEST(ReplayMachine, AProgramThatGoesItsOwnWayIsStopped) {
   {
     Seen seen;
     replay::Player player(recorded.recording, nullptr);
-    EXPECT_EQ(replay::run_machine(player, kStart, [] {}), 0);
+    EXPECT_EQ(common::run_on_fresh_machine(player, kStart, [] {}), 0);
     EXPECT_NE(player.out_of_step().find("before its recording did"), std::string::npos);
   }
 }

@@ -13,6 +13,8 @@
 namespace quellix::sdl {
 namespace {
 
+using common::kScoreFile;
+
 namespace fs = std::filesystem;
 
 void write(const fs::path& file, const std::string& bytes) {

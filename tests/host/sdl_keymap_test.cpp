@@ -8,6 +8,12 @@
 namespace quellix::sdl {
 namespace {
 
+using common::break_bytes;
+using common::make_bytes;
+using common::PcKey;
+using common::repeat_bytes;
+using common::ScanBytes;
+
 std::vector<std::uint8_t> as_vector(const ScanBytes& b) { return {b.begin(), b.end()}; }
 
 struct KeyCase {

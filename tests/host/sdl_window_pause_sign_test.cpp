@@ -7,6 +7,9 @@
 namespace quellix::sdl {
 namespace {
 
+using common::picture_rect;
+using common::Rect;
+
 constexpr std::uint32_t kPicture = 0x123456;
 
 struct SignCase {

@@ -13,6 +13,8 @@
 namespace quellix::sdl {
 namespace {
 
+using common::Rect;
+
 // ---- changed spans of the screen bytes -------------------------------------------------------
 
 struct SpanCase {

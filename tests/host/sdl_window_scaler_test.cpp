@@ -7,6 +7,9 @@
 namespace quellix::sdl {
 namespace {
 
+using common::picture_rect;
+using common::Rect;
+
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
 
 // The PC's 320 x 200 frame with a different value in every pixel.

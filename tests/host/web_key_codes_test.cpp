@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "case_names.h"
 #include "key_codes.h"
 
 namespace quellix::web {
@@ -10,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes(const keys::ScanBytes& scan) { return Bytes(scan.begin(), scan.end()); }
+Bytes bytes(const common::ScanBytes& scan) { return Bytes(scan.begin(), scan.end()); }
 
 struct KeyCase {
   std::string_view code;
@@ -19,12 +24,31 @@ struct KeyCase {
   Bytes brk;
 };
 
+// "KeyQ types a", "KeyA types d1 84": the code, and what the key types, its bytes in hex where
+// they are not a letter or a digit.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << (c.code.empty() ? "no code" : c.code) << " types";
+  bool in_word = false;
+  for (const char ch : c.key) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u < 0x80 && std::isalnum(u)) {
+      *os << (in_word ? "" : " ") << ch;
+      in_word = true;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, " %02x", u);
+      *os << hex;
+      in_word = false;
+    }
+  }
+}
+
 class BrowserKey : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(BrowserKey, SendsTheSetOneBytesOfItsPcKey) {
-  const keys::PcKey pc = pc_key(GetParam().code, GetParam().key);
-  EXPECT_EQ(bytes(keys::make_bytes(pc)), GetParam().make);
-  EXPECT_EQ(bytes(keys::break_bytes(pc)), GetParam().brk);
+  const common::PcKey pc = pc_key(GetParam().code, GetParam().key);
+  EXPECT_EQ(bytes(common::make_bytes(pc)), GetParam().make);
+  EXPECT_EQ(bytes(common::break_bytes(pc)), GetParam().brk);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Pause", "Pause", {0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}, {}},
         // Keys the PC keyboard does not have send nothing.
         KeyCase{"Lang1", "HangulMode", {}, {}}, KeyCase{"", "Unidentified", {}, {}},
-        KeyCase{"MediaPlayPause", "MediaPlayPause", {}, {}}));
+        KeyCase{"MediaPlayPause", "MediaPlayPause", {}, {}}),
+    quellix::testing::CaseName());
 
 TEST(BrowserKeyPosition, EachKnownCodeHasAPlaceOfItsOwn) {
   const std::string_view codes[] = {"Escape", "KeyA", "KeyQ", "ArrowUp", "Numpad8", "Pause"};

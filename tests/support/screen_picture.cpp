@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "colour.h"
 #include "font_glyphs.h"
 
 namespace quellix::testing {
@@ -36,7 +37,7 @@ std::uint32_t pcx_colour(const std::string& pcx_bytes, int index) {
   std::uint32_t rgb = 0;
   for (int k = 0; k < 3; ++k) {
     const unsigned v = static_cast<unsigned char>(pcx_bytes[at + k]) / 4u;
-    rgb = (rgb << 8) | ((v << 2) | (v >> 4));
+    rgb = (rgb << 8) | pc::eight_bit(v);
   }
   return rgb;
 }

@@ -12,11 +12,12 @@ set(base_files
   src/game/game.h
   src/host/common/viewport.h
   src/host/common/clock.h
-  src/host/pc_keys/pc_key.h
+  src/host/common/pc_key.h
   src/host/replay/player.h
   src/host/png/png_writer.h
   src/host/headless/runner.h
   src/host/headless/clock.h
+  src/host/headless/recorded_runs.h
   src/host/sdl/window/scaler.h
   src/host/web/web_host.h
   tools/mkassets/palette.h
@@ -89,6 +90,11 @@ check_tree(web_includes_sdl fail "src/host/web/web_host.cpp: the web room includ
   src/host/web/web_host.cpp [[#include "scaler.h"]])
 check_tree(web_includes_sdl_by_path fail "the web room includes src/host/sdl/window/scaler.h (sdl)"
   src/host/web/web_host.cpp [[#include "window/scaler.h"]])
+# The page's script mode takes the headless host's script library, and nothing else of it.
+check_tree(web_runs_scripts pass "" src/host/web/web_host.cpp [[#include "runner.h"]])
+check_tree(web_includes_the_headless_program fail
+  "the web room includes src/host/headless/recorded_runs.h (headless)"
+  src/host/web/web_host.cpp [[#include "recorded_runs.h"]])
 check_tree(headless_includes_web_in_brackets fail "the headless room includes src/host/web/web_host.h (web)"
   src/host/headless/runner.cpp [[#  include <web_host.h>]])
 check_tree(sdl_reaches_up_a_folder fail "the sdl room includes src/host/headless/runner.h (headless)"
@@ -105,8 +111,8 @@ check_tree(host_includes_the_whole_game fail "the sdl room includes src/game/pel
   src/host/sdl/program/game_run.cpp [[#include "peli.h"]])
 check_tree(common_includes_a_host fail "the common room includes src/host/sdl/window/scaler.h (sdl)"
   src/host/common/viewport.cpp [[#include "scaler.h"]])
-check_tree(pc_keys_are_common fail "the common room includes src/host/headless/runner.h (headless)"
-  src/host/pc_keys/pc_key.cpp [[#include "runner.h"]])
+check_tree(key_tables_are_common fail "the common room includes src/host/headless/runner.h (headless)"
+  src/host/common/pc_key.cpp [[#include "runner.h"]])
 check_tree(bench_stays_bare fail "the bench room includes src/game/peli.h (game)"
   bench/bare_loop/bare_loop.cpp [[#include "peli.h"]])
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "background.h"
+#include "colour.h"
 #include "pcx_writer.h"
 #include "png_writer.h"
 #include "score_file.h"
@@ -50,7 +51,7 @@ std::vector<std::uint32_t> to_rgb(const Picture& pic, const Palette& pal) {
     for (int k = 0; k < 3; ++k) {
       // The adapter keeps six bits of what the game loads (the file's component / 4).
       const std::uint32_t six = pal[static_cast<std::size_t>(pic.px[i] * 3 + k)] / 4u;
-      c = (c << 8) | (six << 2) | (six >> 4);
+      c = (c << 8) | pc::eight_bit(six);
     }
     rgb[i] = c;
   }

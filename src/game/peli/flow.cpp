@@ -1,4 +1,5 @@
 // The spine: the game-flow state, the frame loop and the per-frame key dispatch.
+#include "game.h"
 #include "peli.h"
 
 namespace quellix {

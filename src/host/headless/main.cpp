@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "peli.h"
+#include "game.h"
+#include "png_shots.h"
 #include "recorded_runs.h"
 #include "runner.h"
 #include "script_file.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
       ->capture_default_str()
       ->check(CLI::Validator(
           [](std::string& text) {
-            return parse_time_of_day(text) ? std::string() : "not a time of day HH:MM:SS[.hh]";
+            return quellix::common::parse_time_of_day(text) ? std::string()
+                                                            : "not a time of day HH:MM:SS[.hh]";
           },
           "HH:MM:SS[.hh]"));
   app.add_option("--limit", limit_s, "virtual seconds after which the run is stopped")
@@ -93,7 +95,8 @@ int main(int argc, char** argv) {
   }
 
   RunOptions options;
-  options.start = *parse_time_of_day(time_text);
+  options.start = *quellix::common::parse_time_of_day(time_text);
+  options.keep_shot = write_png_shot;
   options.limit_us = limit_s * 1000000;
   const RunResult result =
       record_path.empty()

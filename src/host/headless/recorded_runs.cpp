@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fresh_machine.h"
 #include "header.h"
 #include "player.h"
 #include "png_writer.h"
 #include "recorder.h"
-#include "run.h"
 #include "scratch_folder.h"
 
 namespace quellix::headless {
@@ -17,8 +17,6 @@ namespace quellix::headless {
 namespace fs = std::filesystem;
 
 namespace {
-
-replay::StartTime start_of(const TimeOfDay& t) { return {t.hour, t.minute, t.second, t.hundredth}; }
 
 // Ends a run from inside a host call, with the reason kept for the caller.
 struct Stop {
@@ -81,7 +79,7 @@ std::optional<std::uint64_t> parse_shot_time(std::string_view text) {
 RunResult run_recorded(const Script& script, const RunOptions& options, const fs::path& file,
                        const std::function<void()>& program) {
   ScriptHost host(script, options);
-  replay::Recorder recorder(host, file, replay::describe_start(".", start_of(options.start)));
+  replay::Recorder recorder(host, file, replay::describe_start(".", options.start));
   if (!recorder.error().empty()) return {kStatusStopped, file.string() + ": " + recorder.error()};
   return finish_recording(run(host, recorder, program), recorder, file);
 }
@@ -135,8 +133,8 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
       return {kStatusStopped, record->string() + ": " + recorder->error()};
   }
   RunResult result;
-  result.status = replay::run_machine(recorder ? static_cast<pc::Host&>(*recorder) : player,
-                                      recording.header.start, program);
+  result.status = common::run_on_fresh_machine(
+      recorder ? static_cast<pc::Host&>(*recorder) : player, recording.header.start, program);
   result.message = stop.message;
   if (result.message.empty()) {
     if (std::string lost = player.out_of_step(); !lost.empty()) {
@@ -153,8 +151,8 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
     const auto scores = scratch->scores();
     std::error_code ec;
     fs::create_directories(*out, ec);
-    if (scores && !write_bytes(*out / replay::kScoreFile, *scores) && result.message.empty()) {
-      result.message = "cannot write " + (*out / replay::kScoreFile).string();
+    if (scores && !write_bytes(*out / common::kScoreFile, *scores) && result.message.empty()) {
+      result.message = "cannot write " + (*out / common::kScoreFile).string();
       result.status = kStatusStopped;
     }
   }

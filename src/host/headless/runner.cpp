@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "png_writer.h"
+#include "fresh_machine.h"
 
 namespace quellix::headless {
 
@@ -14,20 +14,12 @@ std::string duration_text(std::uint64_t us) {
   return std::to_string(us / 1000) + " ms";
 }
 
-// Leaves no machine pointing at a host that is gone, however the program ends.
-class Attached {
- public:
-  explicit Attached(pc::Host* host) { pc::attach_host(host); }
-  ~Attached() { pc::attach_host(nullptr); }
-  Attached(const Attached&) = delete;
-  Attached& operator=(const Attached&) = delete;
-};
-
 }  // namespace
 
 ScriptHost::ScriptHost(Script script, const RunOptions& options)
     : script_(std::move(script)),
       start_(options.start),
+      keep_shot_(options.keep_shot),
       step_us_(options.step_us),
       limit_us_(options.limit_us) {}
 
@@ -67,17 +59,18 @@ void ScriptHost::run(const Action& action) {
       buttons_ = static_cast<std::uint16_t>(buttons_ & ~action.button);
       break;
     case Kind::kKeyDown:
-      for (std::uint8_t byte : press_bytes(*action.key)) pc::deliver_scancode(byte);
+      for (std::uint8_t byte : common::make_bytes(action.key->key)) pc::deliver_scancode(byte);
       return;
     case Kind::kKeyUp:
-      for (std::uint8_t byte : release_bytes(*action.key)) pc::deliver_scancode(byte);
+      for (std::uint8_t byte : common::break_bytes(action.key->key)) pc::deliver_scancode(byte);
       return;
     case Kind::kShot: {
       pc::Frame frame;
       pc::render(frame);
       std::string error;
-      if (!png::write_rgb(action.file, frame.width, frame.height, frame.rgb, action.scale,
-                          &error)) {
+      const bool kept = keep_shot_ ? keep_shot_(action.file, frame, action.scale, error)
+                                   : (error = "this host keeps no shots", false);
+      if (!kept) {
         stop("line " + std::to_string(action.line) + ": cannot write " + action.file + ": " +
              error);
       }
@@ -103,16 +96,8 @@ RunResult run(ScriptHost& host, const std::function<void()>& program) {
 }
 
 RunResult run(ScriptHost& host, pc::Host& machine_host, const std::function<void()>& program) {
-  const Attached attached(&machine_host);
-  pc::reset_machine();
-  const TimeOfDay& start = host.start();
-  pc::set_time_of_day(start.hour, start.minute, start.second, start.hundredth);
   RunResult result;
-  try {
-    program();
-  } catch (const pc::ProgramEnd& end) {
-    result.status = end.status;
-  }
+  result.status = common::run_on_fresh_machine(machine_host, host.start(), program);
   result.message = host.stop_message();
   return result;
 }

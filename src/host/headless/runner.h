@@ -22,8 +22,16 @@ inline constexpr std::uint64_t kDefaultLimitUs = 3600ULL * 1000000;
 // not be written).
 inline constexpr int kStatusStopped = 3;
 
+// Keeps a script's shot: the machine's picture, under the file name the script gave it and with
+// the scale it asked for. False, with error set, when it cannot.
+using ShotKeeper = std::function<bool(const std::string& file, const pc::Frame& frame, int scale,
+                                      std::string& error)>;
+
 struct RunOptions {
-  TimeOfDay start;
+  common::TimeOfDay start;
+  // Where shots go: the headless program writes PNG files, the page keeps the pictures. With
+  // none, a shot stops the run.
+  ShotKeeper keep_shot;
   std::uint64_t step_us = kStepUs;
   std::uint64_t limit_us = kDefaultLimitUs;  // virtual time after which the run is stopped
 };
@@ -39,7 +47,7 @@ class ScriptHost : public pc::Host {
 
   // Why the host stopped the run early; empty when it did not.
   const std::string& stop_message() const { return stop_message_; }
-  const TimeOfDay& start() const { return start_; }
+  const common::TimeOfDay& start() const { return start_; }
 
  private:
   void advance_to(std::uint64_t target_us);
@@ -47,7 +55,8 @@ class ScriptHost : public pc::Host {
   [[noreturn]] void stop(std::string message);
 
   Script script_;
-  TimeOfDay start_;
+  common::TimeOfDay start_;
+  ShotKeeper keep_shot_;
   std::uint64_t step_us_;
   std::uint64_t limit_us_;
   std::uint64_t now_ = 0;

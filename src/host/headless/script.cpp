@@ -87,14 +87,14 @@ std::uint64_t number(std::string_view word, std::uint64_t min, std::uint64_t max
 
 std::uint16_t button(std::string_view word) {
   const std::string name = lower(word);
-  if (name == "left") return kButtonLeft;
-  if (name == "right") return kButtonRight;
-  if (name == "middle") return kButtonMiddle;
+  if (name == "left") return common::MouseButtons::kLeft;
+  if (name == "right") return common::MouseButtons::kRight;
+  if (name == "middle") return common::MouseButtons::kMiddle;
   throw Malformed{"unknown mouse button '" + std::string(word) + "' (left, right or middle)"};
 }
 
-const Key& key(std::string_view word) {
-  const Key* k = find_key(lower(word));
+const common::NamedKey& key(std::string_view word) {
+  const common::NamedKey* k = common::find_key(lower(word));
   if (!k) throw Malformed{"unknown key '" + std::string(word) + "'"};
   return *k;
 }
@@ -128,7 +128,7 @@ class Parser {
     push(std::move(up));
     wait_ms(kTapGapMs);
   }
-  void key_tap(const Key& k) {
+  void key_tap(const common::NamedKey& k) {
     Action down = at_now(Action::Kind::kKeyDown);
     down.key = &k;
     press_release(down, Action::Kind::kKeyUp);
@@ -174,7 +174,7 @@ void Parser::line(int line_no, std::string_view text) {
     }
   } else if (command == "keydown" || command == "keyup" || command == "tap") {
     want(1, 1, command + " KEY");
-    const Key& k = key(words[1]);
+    const common::NamedKey& k = key(words[1]);
     if (command == "tap") {
       key_tap(k);
     } else {
@@ -186,7 +186,7 @@ void Parser::line(int line_no, std::string_view text) {
     want(1, std::numeric_limits<std::size_t>::max(), "type TEXT");
     const std::string_view typed = trim(text.substr(words[0].size()));
     for (std::size_t i = 0; i < typed.size(); ++i) {
-      const Key* k = key_for_char(typed[i]);
+      const common::NamedKey* k = key_for_char(typed[i]);
       if (!k) throw Malformed{"no key types '" + std::string(character_at(typed, i)) + "'"};
       key_tap(*k);
     }

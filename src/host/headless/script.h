@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "keys.h"
+#include "mouse_buttons.h"
 
 namespace quellix::headless {
 
@@ -22,11 +23,6 @@ inline constexpr int kScreenWidth = 320;
 inline constexpr int kScreenHeight = 200;
 inline constexpr int kMaxShotScale = 16;
 
-// Mouse button bits as the driver reports them.
-inline constexpr std::uint16_t kButtonLeft = 1;
-inline constexpr std::uint16_t kButtonRight = 2;
-inline constexpr std::uint16_t kButtonMiddle = 4;
-
 struct Action {
   enum class Kind : std::uint8_t { kMouse, kButtonDown, kButtonUp, kKeyDown, kKeyUp, kShot };
   Kind kind = Kind::kMouse;
@@ -34,10 +30,10 @@ struct Action {
   int line = 0;             // the script line it came from
   int x = 0;                // kMouse: screen pixels
   int y = 0;
-  std::uint16_t button = 0;  // kButtonDown, kButtonUp
-  const Key* key = nullptr;  // kKeyDown, kKeyUp
-  std::string file;          // kShot
-  int scale = 1;             // kShot
+  std::uint16_t button = 0;               // kButtonDown, kButtonUp: a MouseButtons bit
+  const common::NamedKey* key = nullptr;  // kKeyDown, kKeyUp
+  std::string file;                       // kShot
+  int scale = 1;                          // kShot
 };
 
 struct Script {

@@ -70,14 +70,14 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
   return bytes;
 }
 
-Header describe_start(const std::filesystem::path& folder, const StartTime& start,
+Header describe_start(const std::filesystem::path& folder, const common::TimeOfDay& start,
                       std::uint32_t call_clock_us) {
   Header header;
   header.start = start;
   header.call_clock_us = call_clock_us;
-  header.sprites = mark_file(folder / kSpriteFile);
-  header.background = mark_file(folder / kBackgroundFile);
-  header.scores = read_whole(folder / kScoreFile);
+  header.sprites = mark_file(folder / common::kSpriteFile);
+  header.background = mark_file(folder / common::kBackgroundFile);
+  header.scores = read_whole(folder / common::kScoreFile);
   return header;
 }
 
@@ -141,7 +141,7 @@ HeaderRead decode_header(std::string_view bytes) {
     read.error = "damaged: its header does not match its checksum";
     return read;
   }
-  const StartTime& s = header.start;
+  const common::TimeOfDay& s = header.start;
   if (s.hour > 23 || s.minute > 59 || s.second > 59 || s.hundredth > 99 ||
       header.call_clock_us == 0 || header.call_clock_us > kMaxCallClockUs ||
       (header.scores && mark_of(*header.scores) != scores) ||
@@ -155,8 +155,8 @@ HeaderRead decode_header(std::string_view bytes) {
 }
 
 std::string check_pictures(const Header& header, const std::filesystem::path& folder) {
-  for (const auto& [name, recorded] :
-       {std::pair{kSpriteFile, header.sprites}, std::pair{kBackgroundFile, header.background}}) {
+  for (const auto& [name, recorded] : {std::pair{common::kSpriteFile, header.sprites},
+                                       std::pair{common::kBackgroundFile, header.background}}) {
     const FileMark here = mark_file(folder / name);
     if (here != recorded) {
       return std::string("recorded with another ") + name + " (" + describe(recorded) +

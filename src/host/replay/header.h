@@ -7,18 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "data_files.h"
+#include "time_of_day.h"
+
 namespace quellix::replay {
-
-inline constexpr const char* kSpriteFile = "pics2.pcx";
-inline constexpr const char* kBackgroundFile = "bg2.pcx";
-inline constexpr const char* kScoreFile = "SCORE.DAT";
-
-struct StartTime {
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int hundredth = 0;
-};
 
 // A file as it was: there or not, and its size and CRC-32 when it was.
 struct FileMark {
@@ -30,7 +22,7 @@ struct FileMark {
 FileMark mark_of(std::string_view bytes);
 
 struct Header {
-  StartTime start;
+  common::TimeOfDay start;
   // The unit in which the recording keeps the clock at which each call returned, in
   // microseconds: 1 for a virtual clock, whose steps are few and regular; a millisecond for a
   // real one, whose every microsecond of jitter would cost room and tell a replay nothing.
@@ -43,7 +35,7 @@ struct Header {
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> read_whole(const std::filesystem::path& file);
 // The header of a run that starts now in folder at start.
-Header describe_start(const std::filesystem::path& folder, const StartTime& start,
+Header describe_start(const std::filesystem::path& folder, const common::TimeOfDay& start,
                       std::uint32_t call_clock_us = 1);
 
 // The leading bytes of a recording: magic, version, the header and its CRC-32.

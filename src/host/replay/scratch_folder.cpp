@@ -19,14 +19,14 @@ ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header
   }
   path_ = pattern;
   try {
-    for (const char* name : {kSpriteFile, kBackgroundFile}) {
+    for (const char* name : {common::kSpriteFile, common::kBackgroundFile}) {
       if (fs::exists(pictures_from / name)) fs::copy_file(pictures_from / name, path_ / name);
     }
     if (header.scores) {
-      std::ofstream out(path_ / kScoreFile, std::ios::binary);
+      std::ofstream out(path_ / common::kScoreFile, std::ios::binary);
       out << *header.scores;
       if (!out.flush()) {
-        throw fs::filesystem_error("cannot write", path_ / kScoreFile,
+        throw fs::filesystem_error("cannot write", path_ / common::kScoreFile,
                                    std::make_error_code(std::errc::io_error));
       }
     }

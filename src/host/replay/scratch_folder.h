@@ -22,7 +22,7 @@ class ScratchFolder {
 
   const std::filesystem::path& path() const { return path_; }
   // The SCORE.DAT the run left behind (nullopt when there is none).
-  std::optional<std::string> scores() const { return read_whole(path_ / kScoreFile); }
+  std::optional<std::string> scores() const { return read_whole(path_ / common::kScoreFile); }
 
  private:
   std::filesystem::path previous_;

@@ -1,4 +1,4 @@
-// SDL keys to the keys of a PC keyboard (scan code set 1).
+// SDL keys to the keys of a PC keyboard (pc_key.h).
 #pragma once
 
 #include <SDL_keycode.h>
@@ -8,17 +8,10 @@
 
 namespace quellix::sdl {
 
-using keys::break_bytes;
-using keys::kPrintScreen;
-using keys::make_bytes;
-using keys::PcKey;
-using keys::repeat_bytes;
-using keys::ScanBytes;
-
 // Letters follow the player's layout: the keycode of a-z picks the key that carries that letter
 // on a US keyboard, so the key printed A types A on any layout. Every other key goes by its
 // position (the scancode), which is what a PC keyboard reports.
-PcKey pc_key(SDL_Keycode keycode, SDL_Scancode scancode);
+common::PcKey pc_key(SDL_Keycode keycode, SDL_Scancode scancode);
 
 // Alt+Enter and F11 switch the window to fullscreen and back; the game never sees them.
 bool toggles_fullscreen(SDL_Scancode scancode, Uint16 modifiers);

@@ -1,4 +1,4 @@
-// The browser's keys to the keys of a PC keyboard (scan code set 1).
+// The browser's keys to the keys of a PC keyboard (pc_key.h).
 #pragma once
 
 #include <string_view>
@@ -14,6 +14,6 @@ int code_position(std::string_view code);
 // The PC key for a KeyboardEvent: letters by what the key types (KeyboardEvent.key), so that
 // names follow the player's layout, as on the desktop; every other key by its position
 // (KeyboardEvent.code), which is what a PC keyboard reports.
-keys::PcKey pc_key(std::string_view code, std::string_view key);
+common::PcKey pc_key(std::string_view code, std::string_view key);
 
 }  // namespace quellix::web

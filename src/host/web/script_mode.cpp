@@ -1,7 +1,7 @@
 #include "script_mode.h"
 
+#include "game.h"
 #include "page_bridge.h"
-#include "peli.h"
 #include "runner.h"
 
 namespace quellix::web {
@@ -59,7 +59,7 @@ int run_script(const std::string& script_text, const std::string& time_text) {
     script_finished(kStatusUsage, message);
     return kStatusUsage;
   }
-  const auto start = headless::parse_time_of_day(time_text);
+  const auto start = common::parse_time_of_day(time_text);
   if (!start) {
     const std::string message = "not a time of day HH:MM:SS[.hh]: " + time_text;
     show_failure(message);
@@ -68,6 +68,12 @@ int run_script(const std::string& script_text, const std::string& time_text) {
   }
   headless::RunOptions options;
   options.start = *start;
+  // There is no disk to write a PNG to: the picture stays with the page under its file name, at
+  // the frame's own size with the scale it asked for beside it.
+  options.keep_shot = [](const std::string& file, const pc::Frame& frame, int scale, std::string&) {
+    keep_shot(file, frame, scale);
+    return true;
+  };
   PageScriptHost host(parsed.script, options);
   const headless::RunResult result = headless::run(host, [] { quellix::main(); });
   // The canvas ends on the screen as the script left it.

@@ -22,21 +22,17 @@ constexpr int kLetterPositions = 1000;
 
 }  // namespace
 
-WebHost::WebHost()
-    : start_ms_(page_now_ms()),
-      last_yield_ms_(start_ms_),
-      keyboard_([](std::uint8_t b) { pc::deliver_scancode(b); }) {}
+WebHost::WebHost() : start_ms_(page_now_ms()), last_yield_ms_(start_ms_) {}
 
 std::uint64_t WebHost::real_us() const {
   return static_cast<std::uint64_t>((page_now_ms() - start_ms_) * 1000.0);
 }
 
-std::uint64_t WebHost::now_us() { return (paused_ ? paused_at_us_ : real_us()) - paused_total_us_; }
+std::uint64_t WebHost::now_us() { return clock_.now_us(real_us()); }
 
 void WebHost::poll() {
   take_events();
-  keyboard_.send_due(now_us());
-  send_mouse();
+  input_.deliver(now_us());
   present_if_due();
   breathe();
 }
@@ -48,13 +44,14 @@ void WebHost::wait_until(std::uint64_t until_us) {
     if (now >= until_us) return;
     // While paused the machine's time does not move: only the player's return ends the wait.
     const std::uint64_t left_ms = (until_us - now + 999) / 1000;
-    yield(paused_ ? kPausedMs : static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
+    yield(clock_.paused() ? kPausedMs
+                          : static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
   }
 }
 
 void WebHost::idle() {
   poll();
-  yield(paused_ ? kPausedMs : kIdleMs);
+  yield(clock_.paused() ? kPausedMs : kIdleMs);
 }
 
 void WebHost::file_saved(const char* name) {
@@ -79,15 +76,15 @@ void WebHost::take_events() {
 
 void WebHost::handle_key(const PageEvent& event) {
   int position = code_position(event.code);
-  const keys::PcKey key = pc_key(event.code, event.key);
+  const common::PcKey key = pc_key(event.code, event.key);
   if (position < 0 && key.known()) position = kLetterPositions + key.code;
   if (position < 0) return;
   if (event.kind == PageEvent::Kind::kKeyDown) {
-    keyboard_.press(position, key, now_us());
+    input_.press_key(position, key, now_us());
   } else if (event.kind == PageEvent::Kind::kKeyRepeat) {
-    keyboard_.repeat(position);
+    input_.repeat_key(position);
   } else {
-    keyboard_.release(position, now_us());
+    input_.release_key(position, now_us());
   }
 }
 
@@ -104,11 +101,11 @@ void WebHost::handle(const PageEvent& event) {
       break;
     case Kind::kButtonDown:
       update_mouse(event);
-      buttons_.press(static_cast<std::uint16_t>(event.button), now_us());
+      input_.press_button(static_cast<std::uint16_t>(event.button), now_us());
       break;
     case Kind::kButtonUp:
       update_mouse(event);
-      buttons_.release(static_cast<std::uint16_t>(event.button), now_us());
+      input_.release_button(static_cast<std::uint16_t>(event.button), now_us());
       break;
     case Kind::kAway:
       away();
@@ -123,31 +120,18 @@ void WebHost::handle(const PageEvent& event) {
 
 void WebHost::update_mouse(const PageEvent& event) {
   // The canvas is the picture: the page keeps it at 4:3 and puts the bars around it.
-  const sdl::DriverPoint p =
-      sdl::to_driver(sdl::Rect{0, 0, event.width, event.height}, event.x, event.y);
-  mouse_x_ = p.x;
-  mouse_y_ = p.y;
+  input_.move_mouse(
+      common::to_driver(common::Rect{0, 0, event.width, event.height}, event.x, event.y));
 }
-
-void WebHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }
 
 void WebHost::away() {
   // Whatever was held when the player looked away must not stay down in the game.
-  keyboard_.release_all();
-  buttons_.clear();
-  send_mouse();
-  if (!paused_) {
-    paused_ = true;
-    paused_at_us_ = real_us();
-    show_paused(true);
-  }
+  input_.drop_all();
+  if (clock_.pause(common::PausedClock::kByFocus, real_us())) show_paused(true);
 }
 
 void WebHost::back() {
-  if (!paused_) return;
-  paused_total_us_ += real_us() - paused_at_us_;
-  paused_ = false;
-  show_paused(false);
+  if (clock_.resume(common::PausedClock::kByFocus, real_us())) show_paused(false);
 }
 
 void WebHost::present_if_due() {

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "held_keys.h"
+#include "input_state.h"
 #include "machine.h"
-#include "mouse_buttons.h"
 #include "page_bridge.h"
+#include "paused_clock.h"
 
 namespace quellix::web {
 
@@ -36,7 +36,6 @@ class WebHost : public pc::Host {
   void handle(const PageEvent& event);
   void handle_key(const PageEvent& event);
   void update_mouse(const PageEvent& event);
-  void send_mouse();
   void away();
   void back();
   void present_if_due();
@@ -45,15 +44,10 @@ class WebHost : public pc::Host {
   void breathe();
 
   double start_ms_;
-  std::uint64_t paused_total_us_ = 0;
-  bool paused_ = false;
-  std::uint64_t paused_at_us_ = 0;  // real time the pause began
+  common::PausedClock clock_;
   double last_yield_ms_ = 0;
 
-  keys::HeldKeys keyboard_;
-  sdl::MouseButtons buttons_;
-  int mouse_x_ = 0;  // driver coordinates
-  int mouse_y_ = 0;
+  common::InputState input_;
   pc::Frame frame_;
   pc::Frame shown_;
 };

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data_files.h"
+
 namespace quellix::sdl {
 
 namespace {
@@ -16,7 +18,7 @@ std::string game_folder_line(int status) {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::current_path(ec);
   if (ec) return {};
-  return "quellix: the game's files (pics2.pcx, bg2.pcx, SCORE.DAT) are in " + folder.string() +
+  return "quellix: the game's files (" + common::data_file_list() + ") are in " + folder.string() +
          "\n";
 }
 

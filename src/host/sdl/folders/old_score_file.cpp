@@ -41,11 +41,11 @@ fs::path old_game_folder(const fs::path& player_folder) { return player_folder /
 void move_old_score_file(const fs::path& player_folder) {
   const fs::path old = old_game_folder(player_folder);
   std::error_code ec;
-  if (!fs::is_regular_file(old / kScoreFile, ec)) return;
-  if (fs::exists(player_folder / kScoreFile, ec) || ec) return;
-  move_without_replacing(old / kScoreFile, player_folder / kScoreFile);
-  if (fs::exists(old / kScoreFile, ec)) return;  // both tables stay
-  for (const char* name : kPictureFiles) fs::remove(old / name, ec);
+  if (!fs::is_regular_file(old / common::kScoreFile, ec)) return;
+  if (fs::exists(player_folder / common::kScoreFile, ec) || ec) return;
+  move_without_replacing(old / common::kScoreFile, player_folder / common::kScoreFile);
+  if (fs::exists(old / common::kScoreFile, ec)) return;  // both tables stay
+  for (const char* name : common::kPictureFiles) fs::remove(old / name, ec);
   fs::remove(old, ec);  // only when nothing else is left in it
 }
 

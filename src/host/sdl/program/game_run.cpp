@@ -1,18 +1,18 @@
 #include "game_run.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
 
+#include "fresh_machine.h"
+#include "game.h"
 #include "header.h"
-#include "peli.h"
 #include "player.h"
 #include "png_writer.h"
 #include "recorder.h"
 #include "recordings.h"
-#include "run.h"
 #include "scratch_folder.h"
+#include "time_of_day.h"
 
 namespace quellix::sdl {
 
@@ -39,27 +39,18 @@ void write_final_screen() {
     std::cerr << "quellix: cannot write " << file << ": " << error << '\n';
 }
 
-// The PC's clock starts at the local time of day, as a DOS machine's does at boot.
-replay::StartTime local_start(std::tm& local) {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  localtime_r(&seconds, &local);
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10)};
-}
-
-int play_unrecorded(SdlHost& host, const replay::StartTime& start, const std::string& why) {
+int play_unrecorded(SdlHost& host, const common::TimeOfDay& start, const std::string& why) {
   // A game is worth playing even when it cannot be kept.
   std::cerr << "quellix: this game is not recorded: " << why << '\n';
-  const int status = replay::run_machine(host, start, run_program);
+  const int status = common::run_on_fresh_machine(host, start, run_program);
   write_final_screen();
   return status;
 }
 
 int play_recorded(SdlHost& host) {
   std::tm local{};
-  const replay::StartTime start = local_start(local);
+  // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
+  const common::TimeOfDay start = common::local_time_of_day(&local);
   fs::path file;
   try {
     file = make_room_for_recording(kRecordingsFolder, local);
@@ -75,7 +66,7 @@ int play_recorded(SdlHost& host) {
     fs::remove(file, ignored);
     return play_unrecorded(host, start, why);
   }
-  const int status = replay::run_machine(*recorder, start, run_program);
+  const int status = common::run_on_fresh_machine(*recorder, start, run_program);
   write_final_screen();
   if (!recorder->finish())
     std::cerr << "quellix: " << file.string() << ": " << recorder->error() << '\n';
@@ -91,7 +82,7 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
     return 1;
   }
   replay::Player player(recording, &host);
-  const int status = replay::run_machine(player, recording.header.start, run_program);
+  const int status = common::run_on_fresh_machine(player, recording.header.start, run_program);
   write_final_screen();
   if (const std::string lost = player.out_of_step(); !lost.empty())
     std::cerr << "quellix: the replay went out of step: " << lost << '\n';

@@ -47,9 +47,10 @@ const char* home_folder() {
 // The player's own folder, stocked with the game's files; false after saying why not.
 bool enter_game_folder() {
   const auto candidates = data_folder_candidates();
-  const auto data = quellix::sdl::find_data_folder(candidates);
+  const auto data = quellix::common::find_data_folder(candidates);
   if (!data) {
-    std::cerr << "quellix: the game's data files (pics2.pcx, bg2.pcx, SCORE.DAT) are not in";
+    std::cerr << "quellix: the game's data files (" << quellix::common::data_file_list()
+              << ") are not in";
     for (const auto& folder : candidates) std::cerr << ' ' << folder;
     std::cerr << '\n';
     return false;
@@ -63,7 +64,7 @@ bool enter_game_folder() {
   try {
     fs::create_directories(folder);
     quellix::sdl::move_old_score_file(folder);
-    quellix::sdl::stock_game_folder(*data, folder);
+    quellix::common::stock_game_folder(*data, folder);
     fs::current_path(folder);
   } catch (const fs::filesystem_error& e) {
     std::cerr << "quellix: cannot set up the game folder " << folder << ": " << e.what() << '\n';

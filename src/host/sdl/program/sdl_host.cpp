@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "keymap.h"
 #include "screenshot.h"
 #include "viewport.h"
 #include "window_keys.h"
@@ -24,6 +25,9 @@ constexpr int kPausedWakeMs = 250;
 constexpr const char* kTitle = "Quellix";
 constexpr const char* kScreenshotFolder = "screenshots";
 constexpr int kGraphicsMode = 19;
+
+using common::MouseButtons;
+using common::PausedClock;
 
 std::uint16_t button_bit(Uint8 button) {
   switch (button) {
@@ -48,21 +52,19 @@ bool toggles_fullscreen(const SDL_KeyboardEvent& event) {
 
 }  // namespace
 
-SdlHost::SdlHost(GameWindow& window)
-    : window_(window), keyboard_([](std::uint8_t b) { pc::deliver_scancode(b); }) {}
+SdlHost::SdlHost(GameWindow& window) : window_(window) {}
 
 std::uint64_t SdlHost::real_us() const {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
 }
 
-std::uint64_t SdlHost::now_us() { return (paused_ ? paused_at_us_ : real_us()) - paused_total_us_; }
+std::uint64_t SdlHost::now_us() { return clock_.now_us(real_us()); }
 
 void SdlHost::poll() {
   pump();
-  if (paused_) hold_while_paused();
-  keyboard_.send_due(now_us());
-  send_mouse();
+  if (clock_.paused()) hold_while_paused();
+  input_.deliver(now_us());
   present_if_due();
   expire_title_note();
 }
@@ -110,9 +112,10 @@ void SdlHost::handle(const SDL_Event& event) {
       throw pc::ProgramEnd{0};
     case SDL_WINDOWEVENT:
       window_.handle(event.window);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) set_pause(paused_ | kPausedByFocus);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        set_pause(clock_.reasons() | PausedClock::kByFocus);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        set_pause(paused_ & ~kPausedByFocus);
+        set_pause(clock_.reasons() & ~PausedClock::kByFocus);
         mouse_from_window();
       }
       break;
@@ -135,15 +138,15 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::handle_key(const SDL_KeyboardEvent& event) {
   const SDL_Scancode sc = event.keysym.scancode;
   if (event.type == SDL_KEYUP) {
-    keyboard_.release(sc, now_us());
+    input_.release_key(sc, now_us());
   } else if (!event.repeat && window_key_down(event)) {
     return;
-  } else if (paused_) {
+  } else if (clock_.paused()) {
     return;  // the game is not running: a key pressed meanwhile is not its
   } else if (event.repeat) {
-    keyboard_.repeat(sc);
+    input_.repeat_key(sc);
   } else {
-    keyboard_.press(sc, pc_key(event.keysym.sym, sc), now_us());
+    input_.press_key(sc, pc_key(event.keysym.sym, sc), now_us());
   }
 }
 
@@ -158,7 +161,7 @@ bool SdlHost::window_key_down(const SDL_KeyboardEvent& event) {
       take_screenshot();
       break;
     case WindowKey::kPause:
-      set_pause(paused_ ^ kPausedByKey);
+      set_pause(clock_.reasons() ^ PausedClock::kByKey);
       break;
     case WindowKey::kIntegerScale:
       window_.set_integer_scale(!window_.integer_scale());
@@ -173,24 +176,22 @@ void SdlHost::handle_button(const SDL_MouseButtonEvent& event) {
   const std::uint16_t bit = button_bit(event.button);
   if (!bit) return;
   if (event.type == SDL_MOUSEBUTTONDOWN) {
-    if (paused_ & kPausedByKey) {
+    if (clock_.reasons() & PausedClock::kByKey) {
       // A click goes on with the game; it is not a click in the game.
       swallowed_ |= bit;
-      set_pause(paused_ & ~kPausedByKey);
-    } else if (!paused_) {
-      buttons_.press(bit, now_us());
+      set_pause(clock_.reasons() & ~PausedClock::kByKey);
+    } else if (!clock_.paused()) {
+      input_.press_button(bit, now_us());
     }
   } else if (swallowed_ & bit) {
     swallowed_ &= static_cast<std::uint16_t>(~bit);
   } else {
-    buttons_.release(bit, now_us());
+    input_.release_button(bit, now_us());
   }
 }
 
 void SdlHost::update_mouse(int x, int y) {
-  const DriverPoint p = to_driver(window_.picture_in_window(), x, y);
-  mouse_x_ = p.x;
-  mouse_y_ = p.y;
+  input_.move_mouse(common::to_driver(window_.picture_in_window(), x, y));
 }
 
 void SdlHost::mouse_from_window() {
@@ -200,32 +201,21 @@ void SdlHost::mouse_from_window() {
   update_mouse(x, y);
 }
 
-void SdlHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }
-
 void SdlHost::set_pause(unsigned reasons) {
-  if (reasons && !paused_) {
-    paused_at_us_ = real_us();
-    // Whatever was held when the game stopped must not stay down in it.
-    keyboard_.release_all();
-    buttons_.clear();
-    send_mouse();
-  } else if (!reasons && paused_) {
-    paused_total_us_ += real_us() - paused_at_us_;
-  }
-  paused_ = reasons;
-  window_.show_pause_sign(paused_ != 0);
+  if (clock_.set(reasons, real_us()) && clock_.paused()) input_.drop_all();
+  window_.show_pause_sign(clock_.paused());
 }
 
 void SdlHost::hold_while_paused() {
   // The game does not run at all while paused: no frame advances, no input reaches it. The
   // window still answers: the sign, exposures, fullscreen, screenshots, closing.
-  while (paused_) {
+  while (clock_.paused()) {
     present();
     expire_title_note();
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kPausedWakeMs)) {
       handle(event);
-      while (paused_ && SDL_PollEvent(&event)) handle(event);
+      while (clock_.paused() && SDL_PollEvent(&event)) handle(event);
     }
   }
   present();

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "game_window.h"
-#include "keyboard.h"
+#include "input_state.h"
 #include "machine.h"
-#include "mouse_buttons.h"
+#include "paused_clock.h"
 #include "present_spans.h"
 
 namespace quellix::sdl {
@@ -38,9 +38,6 @@ class SdlHost : public pc::Host {
 
  private:
   using Clock = std::chrono::steady_clock;
-  // Why the game stands still: the player pressed Pause, or the window lost the focus.
-  static constexpr unsigned kPausedByKey = 1;
-  static constexpr unsigned kPausedByFocus = 2;
 
   std::uint64_t real_us() const;
   void pump();
@@ -51,7 +48,7 @@ class SdlHost : public pc::Host {
   void handle_button(const SDL_MouseButtonEvent& event);
   void update_mouse(int x, int y);
   void mouse_from_window();
-  void send_mouse();
+  // The game stands still for these reasons (common::PausedClock's), or goes on.
   void set_pause(unsigned reasons);
   void hold_while_paused();
   void take_screenshot();
@@ -63,19 +60,14 @@ class SdlHost : public pc::Host {
 
   GameWindow& window_;
   Clock::time_point start_ = Clock::now();
-  std::uint64_t paused_total_us_ = 0;
-  unsigned paused_ = 0;             // kPausedBy... bits
-  std::uint64_t paused_at_us_ = 0;  // real time the pause began
+  common::PausedClock clock_;
   std::uint64_t last_pump_us_ = 0;
   std::uint64_t next_present_us_ = 0;      // real time
   std::uint64_t title_note_until_us_ = 0;  // real time; 0: the title is the plain one
 
-  Keyboard keyboard_;
-  MouseButtons buttons_;
-  std::uint16_t swallowed_ =
-      0;             // buttons whose press ended a pause: their release is not the game's
-  int mouse_x_ = 0;  // driver coordinates
-  int mouse_y_ = 0;
+  common::InputState input_;
+  // Buttons whose press ended a pause: their release is not the game's.
+  std::uint16_t swallowed_ = 0;
   DisplayTracker display_;
   pc::Frame frame_;
 };

@@ -10,6 +10,8 @@
 
 namespace quellix::sdl {
 
+using common::Rect;
+
 namespace {
 
 constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -207,7 +209,8 @@ WindowSettings GameWindow::settings() const {
 }
 
 Rect GameWindow::picture_in(int width, int height) const {
-  return integer_scale_ ? integer_picture_rect(width, height) : picture_rect(width, height);
+  return integer_scale_ ? common::integer_picture_rect(width, height)
+                        : common::picture_rect(width, height);
 }
 
 Rect GameWindow::picture_in_window() const {

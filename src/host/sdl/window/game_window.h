@@ -50,7 +50,7 @@ class GameWindow {
 
   // The picture area in window coordinates, the units mouse events come in (on a HiDPI screen
   // these are not the drawable's pixels).
-  Rect picture_in_window() const;
+  common::Rect picture_in_window() const;
   // Presents a second worth making: the display's refresh rate.
   int refresh_hz() const { return refresh_hz_; }
   // What to remember for the next run: the windowed size and place, even while fullscreen.
@@ -60,7 +60,7 @@ class GameWindow {
   explicit GameWindow(SDL_Window* window);
   void read_refresh_rate();
   void redraw_everything(SDL_Surface* surface);
-  Rect picture_in(int width, int height) const;
+  common::Rect picture_in(int width, int height) const;
   void remember_windowed_place();
 
   SDL_Window* window_;
@@ -69,13 +69,13 @@ class GameWindow {
   bool integer_scale_ = false;
   bool sign_ = false;
   bool fullscreen_ = false;
-  bool by_hand_ = false;  // fullscreen made by covering the display (no window manager)
-  Rect windowed_{};       // size and place while not fullscreen
-  int framed_x_ = 0;      // the place of its frame, where the window manager draws one
+  bool by_hand_ = false;     // fullscreen made by covering the display (no window manager)
+  common::Rect windowed_{};  // size and place while not fullscreen
+  int framed_x_ = 0;         // the place of its frame, where the window manager draws one
   int framed_y_ = 0;
   SDL_Surface* staging_ = nullptr;  // only when the window surface is not 32-bit XRGB
   Scaler scaler_;
-  std::vector<Rect> drawn_;
+  std::vector<common::Rect> drawn_;
   std::vector<SDL_Rect> rects_;
 };
 

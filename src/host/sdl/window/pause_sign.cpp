@@ -4,6 +4,8 @@
 
 namespace quellix::sdl {
 
+using common::Rect;
+
 namespace {
 
 // The letters, five columns by seven rows each, drawn for this sign.

@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colour.h"
+
 namespace quellix::sdl {
+
+using common::Rect;
 
 namespace {
 
 constexpr int kW = 320;
 constexpr int kH = 200;
-
-std::uint32_t expand(const std::uint8_t* rgb6) {
-  auto c = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
-  return (c(rgb6[0]) << 16) | (c(rgb6[1]) << 8) | c(rgb6[2]);
-}
 
 std::vector<RowSpan> whole_rows(int height, int width) {
   std::vector<RowSpan> spans;
@@ -107,7 +106,7 @@ std::vector<RowSpan> DisplayTracker::update_graphics(const std::uint8_t* screen,
   }
   // A new palette changes any pixel anywhere: the whole picture, converted afresh.
   std::copy_n(dac, dac_.size(), dac_.begin());
-  for (std::size_t i = 0; i < lut_.size(); ++i) lut_[i] = expand(&dac_[i * 3]);
+  for (std::size_t i = 0; i < lut_.size(); ++i) lut_[i] = pc::dac_rgb(&dac_[i * 3]);
   shown_.assign(screen, screen + kW * kH);
   frame.width = kW;
   frame.height = kH;

@@ -31,7 +31,7 @@ std::vector<RowSpan> changed_spans(const std::uint8_t* shown, const std::uint8_t
 // equal height, as the scaler returns them) into fewer: a rectangle joins one that ends where it
 // begins, or one it has already grown to the same rows, when their columns overlap. Every pixel
 // of the input is in the output; the output may cover some pixels more than once.
-std::vector<Rect> join_rects(const std::vector<Rect>& rects);
+std::vector<common::Rect> join_rects(const std::vector<common::Rect>& rects);
 
 // Keeps a frame of the machine's display up to date and says which parts of it changed.
 class DisplayTracker {

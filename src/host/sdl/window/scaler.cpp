@@ -4,6 +4,8 @@
 
 namespace quellix::sdl {
 
+using common::Rect;
+
 namespace {
 
 // First of `to` target cells that shows source cell i of `from`: target cell t shows source cell

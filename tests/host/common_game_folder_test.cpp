@@ -10,7 +10,7 @@
 
 #include "game_folder.h"
 
-namespace quellix::sdl {
+namespace quellix::common {
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,4 +82,4 @@ TEST_F(GameFolder, PicturesThatAreUpToDateAreLeftAlone) {
 }
 
 }  // namespace
-}  // namespace quellix::sdl
+}  // namespace quellix::common

@@ -2,7 +2,7 @@
 
 #include "viewport.h"
 
-namespace quellix::sdl {
+namespace quellix::common {
 namespace {
 
 struct RectCase {
@@ -73,4 +73,4 @@ TEST(ToDriver, EveryGamePixelGetsItsShareOfTheWindow) {
 }
 
 }  // namespace
-}  // namespace quellix::sdl
+}  // namespace quellix::common

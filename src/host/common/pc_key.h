@@ -1,11 +1,12 @@
 // The bytes a PC keyboard (scan code set 1) sends its controller, whatever host reads the keys.
+// The keys by name are in key_names.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace quellix::keys {
+namespace quellix::common {
 
 // A key as the PC knows it: its set-1 code and the prefix byte sent before it (0 none, 0xE0 for
 // the keys the 101-key keyboard added, 0xE1 for Pause). code 0 means the PC has no such key.
@@ -19,10 +20,6 @@ struct PcKey {
 
 inline constexpr PcKey kPause{0xE1, 0x1D};
 inline constexpr PcKey kPrintScreen{0xE0, 0x37};
-
-// The key that carries the letter on a US keyboard (a to z, either case); unknown otherwise.
-// Letters follow the player's layout: the key printed A types A on any layout.
-PcKey letter_key(char letter);
 
 // The bytes of one keyboard event, in the order the controller receives them.
 struct ScanBytes {
@@ -41,4 +38,4 @@ ScanBytes repeat_bytes(PcKey key);
 // sequence on the press and nothing here.
 ScanBytes break_bytes(PcKey key);
 
-}  // namespace quellix::keys
+}  // namespace quellix::common

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace quellix::sdl {
+namespace quellix::common {
 
 int MouseButtons::index(std::uint16_t bit) { return bit == kLeft ? 0 : bit == kRight ? 1 : 2; }
 
@@ -33,4 +33,4 @@ std::uint16_t MouseButtons::state(std::uint64_t now_us) {
   return held_ | lingering_;
 }
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common

@@ -3,13 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "keyboard.h"
+#include "held_keys.h"
+#include "keymap.h"
 
 namespace quellix::sdl {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-constexpr std::uint64_t kMin = Keyboard::kMinPressUs;
+constexpr std::uint64_t kMin = common::HeldKeys::kMinPressUs;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -17,9 +18,9 @@ class KeyboardTest : public ::testing::Test {
   Bytes sent() { return std::exchange(sent_, {}); }
 
   Bytes sent_;
-  Keyboard keyboard_{[this](std::uint8_t b) { sent_.push_back(b); }};
-  const PcKey a_ = pc_key(SDLK_a, SDL_SCANCODE_A);
-  const PcKey up_ = pc_key(SDLK_UP, SDL_SCANCODE_UP);
+  common::HeldKeys keyboard_{[this](std::uint8_t b) { sent_.push_back(b); }};
+  const common::PcKey a_ = pc_key(SDLK_a, SDL_SCANCODE_A);
+  const common::PcKey up_ = pc_key(SDLK_UP, SDL_SCANCODE_UP);
 };
 
 TEST_F(KeyboardTest, AHeldKeySendsMakeRepeatsAndBreak) {
@@ -52,8 +53,8 @@ TEST_F(KeyboardTest, ATapIsHeldUntilTheGameCanHaveSeenIt) {
 // On AZERTY the M key (at the US semicolon's place) and the comma key (at the US M's place) are
 // both the PC's M: letting go of one leaves the code down while the other is held.
 TEST_F(KeyboardTest, TwoKeysOfOnePcKeyKeepItDownUntilBothAreUp) {
-  const PcKey m_key = pc_key(SDLK_m, SDL_SCANCODE_SEMICOLON);
-  const PcKey comma_key = pc_key(SDLK_COMMA, SDL_SCANCODE_M);
+  const common::PcKey m_key = pc_key(SDLK_m, SDL_SCANCODE_SEMICOLON);
+  const common::PcKey comma_key = pc_key(SDLK_COMMA, SDL_SCANCODE_M);
   ASSERT_EQ(m_key, comma_key);
   keyboard_.press(SDL_SCANCODE_SEMICOLON, m_key, 0);
   keyboard_.press(SDL_SCANCODE_M, comma_key, 100000);
@@ -116,7 +117,7 @@ TEST_F(KeyboardTest, KeysThePcDoesNotHaveSendNothing) {
 }
 
 TEST_F(KeyboardTest, PauseSendsNothingOnRelease) {
-  keyboard_.press(SDL_SCANCODE_PAUSE, keys::kPause, 0);
+  keyboard_.press(SDL_SCANCODE_PAUSE, common::kPause, 0);
   keyboard_.release(SDL_SCANCODE_PAUSE, kMin);
   EXPECT_EQ(sent(), (Bytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
 }

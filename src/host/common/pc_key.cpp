@@ -2,14 +2,9 @@
 
 #include <initializer_list>
 
-namespace quellix::keys {
+namespace quellix::common {
 
 namespace {
-
-// The set-1 codes of the US keyboard's letter keys, a to z.
-constexpr std::uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                       0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                       0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 ScanBytes bytes(std::initializer_list<std::uint8_t> list) {
   ScanBytes out;
@@ -19,14 +14,10 @@ ScanBytes bytes(std::initializer_list<std::uint8_t> list) {
 
 }  // namespace
 
-PcKey letter_key(char letter) {
-  if (letter >= 'a' && letter <= 'z') return {0, kLetters[letter - 'a']};
-  if (letter >= 'A' && letter <= 'Z') return {0, kLetters[letter - 'A']};
-  return {};
-}
-
 ScanBytes make_bytes(PcKey key) {
   if (!key.known()) return {};
+  // Pause has no break code: the keyboard sends a Ctrl+NumLock make and break behind 0xE1
+  // prefixes, all at once, the moment the key goes down.
   if (key == kPause) return bytes({0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5});
   // Print Screen wraps itself in a fake left Shift, so that older software sees "Shift+*".
   if (key == kPrintScreen) return bytes({0xE0, 0x2A, 0xE0, 0x37});
@@ -48,4 +39,4 @@ ScanBytes break_bytes(PcKey key) {
   return bytes({code});
 }
 
-}  // namespace quellix::keys
+}  // namespace quellix::common

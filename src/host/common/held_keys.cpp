@@ -1,6 +1,6 @@
 #include "held_keys.h"
 
-namespace quellix::keys {
+namespace quellix::common {
 
 void HeldKeys::send(const ScanBytes& bytes) {
   for (std::uint8_t b : bytes) send_(b);
@@ -58,4 +58,4 @@ void HeldKeys::release_all() {
   down_.clear();
 }
 
-}  // namespace quellix::keys
+}  // namespace quellix::common

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <string>
+
 #include "time_of_day.h"
 
-namespace quellix::headless {
+namespace quellix::common {
 namespace {
 
 TEST(TimeOfDay, ReadsHoursMinutesSecondsAndHundredths) {
@@ -29,5 +32,20 @@ TEST(TimeOfDay, RefusesWhatIsNotATimeOfDay) {
   }
 }
 
+TEST(TimeOfDay, TheLocalStartIsTheLocalTimeOfOneMoment) {
+  std::tm local{};
+  local.tm_hour = -1;
+  const TimeOfDay t = local_time_of_day(&local);
+  EXPECT_EQ(t.hour, local.tm_hour);
+  EXPECT_EQ(t.minute, local.tm_min);
+  EXPECT_EQ(t.second, local.tm_sec);
+  EXPECT_GE(t.hundredth, 0);
+  EXPECT_LE(t.hundredth, 99);
+  // Something a PC's clock can be set to.
+  EXPECT_TRUE(parse_time_of_day(std::to_string(t.hour) + ":" + (t.minute < 10 ? "0" : "") +
+                                std::to_string(t.minute) + ":" + (t.second < 10 ? "0" : "") +
+                                std::to_string(t.second)));
+}
+
 }  // namespace
-}  // namespace quellix::headless
+}  // namespace quellix::common

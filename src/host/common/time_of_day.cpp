@@ -1,6 +1,8 @@
 #include "time_of_day.h"
 
-namespace quellix::headless {
+#include <chrono>
+
+namespace quellix::common {
 
 namespace {
 
@@ -44,4 +46,15 @@ std::optional<TimeOfDay> parse_time_of_day(std::string_view text) {
   return t;
 }
 
-}  // namespace quellix::headless
+TimeOfDay local_time_of_day(std::tm* local) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm here{};
+  localtime_r(&seconds, &here);
+  if (local) *local = here;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return {here.tm_hour, here.tm_min, here.tm_sec, static_cast<int>(ms / 10)};
+}
+
+}  // namespace quellix::common

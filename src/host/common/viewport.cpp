@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace quellix::sdl {
+namespace quellix::common {
 
 Rect picture_rect(int width, int height) {
   if (width <= 0 || height <= 0) return {};
@@ -52,4 +52,4 @@ DriverPoint to_driver(const Rect& picture, int x, int y) {
           scale(y - picture.y, picture.h, kDriverHeight)};
 }
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common

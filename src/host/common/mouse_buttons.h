@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace quellix::sdl {
+namespace quellix::common {
 
 class MouseButtons {
  public:
@@ -32,4 +32,4 @@ class MouseButtons {
   std::uint64_t pressed_at_[3] = {};
 };
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common

@@ -17,7 +17,7 @@
 
 #include "pc_key.h"
 
-namespace quellix::keys {
+namespace quellix::common {
 
 class HeldKeys {
  public:
@@ -57,4 +57,4 @@ class HeldKeys {
   std::map<Position, Down> down_;
 };
 
-}  // namespace quellix::keys
+}  // namespace quellix::common

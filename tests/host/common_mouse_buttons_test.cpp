@@ -2,7 +2,7 @@
 
 #include "mouse_buttons.h"
 
-namespace quellix::sdl {
+namespace quellix::common {
 namespace {
 
 constexpr std::uint16_t kLeft = MouseButtons::kLeft;
@@ -64,4 +64,4 @@ TEST(MouseButtons, AReleaseWithoutAPressChangesNothing) {
 }
 
 }  // namespace
-}  // namespace quellix::sdl
+}  // namespace quellix::common

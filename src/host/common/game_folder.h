@@ -1,5 +1,5 @@
 // The folder the game plays in. The game reads its pictures and reads and rewrites its hi-score
-// file in the current directory, so the desktop program gives each player a folder of their own
+// file in the current directory, so a host gives each player a folder of their own
 // and keeps it stocked from the data the build wrote.
 #pragma once
 
@@ -7,10 +7,9 @@
 #include <optional>
 #include <vector>
 
-namespace quellix::sdl {
+#include "data_files.h"
 
-inline constexpr const char* kPictureFiles[] = {"pics2.pcx", "bg2.pcx"};
-inline constexpr const char* kScoreFile = "SCORE.DAT";
+namespace quellix::common {
 
 // The first of the candidates that holds all of the game's files.
 std::optional<std::filesystem::path> find_data_folder(
@@ -22,4 +21,4 @@ std::optional<std::filesystem::path> find_data_folder(
 void stock_game_folder(const std::filesystem::path& data_folder,
                        const std::filesystem::path& game_folder);
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common

@@ -1,7 +1,7 @@
 // Where the PC's picture sits in the window, and where a window point lands on it.
 #pragma once
 
-namespace quellix::sdl {
+namespace quellix::common {
 
 struct Rect {
   int x = 0;
@@ -36,4 +36,4 @@ inline constexpr int kDriverHeight = 200;
 // the bars, or outside the window while a button is held, clamp to the nearest edge.
 DriverPoint to_driver(const Rect& picture, int x, int y);
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common

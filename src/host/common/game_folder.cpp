@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-namespace quellix::sdl {
+namespace quellix::common {
 
 namespace fs = std::filesystem;
 
@@ -47,4 +47,4 @@ void stock_game_folder(const fs::path& data_folder, const fs::path& game_folder)
     fs::copy_file(data_folder / kScoreFile, game_folder / kScoreFile);
 }
 
-}  // namespace quellix::sdl
+}  // namespace quellix::common
