@@ -65,7 +65,8 @@ test('a free port serves the page on loopback until interrupted', async () => {
   });
   let stderr = '';
   child.stderr.on('data', (chunk) => (stderr += chunk));
-  const ended = new Promise((resolve) => child.once('exit', (code, signal) => resolve({ code, signal })));
+  const ended = new Promise((resolve) =>
+    child.once('exit', (code, signal) => resolve({ code, signal })));
   try {
     await new Promise((resolve, reject) => {
       let stdout = '';
