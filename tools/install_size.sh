@@ -23,8 +23,11 @@ for job in play web test; do
   option=
   [ "$job" = play ] || option=--$job
   mapfile -t packages < <(tools/deps.sh --list $option)
-  count=$(chroot "$root" apt-get install -s --no-install-recommends "${packages[@]}" | grep -c '^Inst ')
+  count=$(chroot "$root" apt-get install -s --no-install-recommends "${packages[@]}" |
+    grep -c '^Inst ')
+  # apt's own summary of the download and the disk space; it answers no to its question.
   summary=$(chroot "$root" env LC_ALL=C apt-get install --assume-no --no-install-recommends \
-    "${packages[@]}" 2>/dev/null | grep -E '^(Need to get|After this operation)' | tr '\n' ' ' || true)
+    "${packages[@]}" 2>/dev/null | grep -E '^(Need to get|After this operation)' |
+    tr '\n' ' ' || true)
   echo "tools/deps.sh $option: $count packages; $summary"
 done

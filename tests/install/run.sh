@@ -181,11 +181,13 @@ if cmake --preset release -B "$work/release" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=
   -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/release.log" 2>&1; then
   ok "the release configuration asks for no GoogleTest and no Benchmark"
 else
-  fail "the release configuration needs the test libraries:"; grep -A3 'CMake Error' "$work/release.log" >&2
+  fail "the release configuration needs the test libraries:"
+  grep -A3 'CMake Error' "$work/release.log" >&2
 fi
 # Debian builds the package with Build-Depends alone; every package of the play set that the
 # build uses directly is named there (the compiler and make come with build-essential).
-build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | grep -oE '[a-z0-9][a-z0-9.+-]+')
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control |
+  grep -oE '[a-z0-9][a-z0-9.+-]+')
 missing_depends=
 for p in $(tools/deps.sh --list); do
   case $p in g++ | make) continue ;; esac
