@@ -29,5 +29,5 @@ for job in play web test; do
   summary=$(chroot "$root" env LC_ALL=C apt-get install --assume-no --no-install-recommends \
     "${packages[@]}" 2>/dev/null | grep -E '^(Need to get|After this operation)' |
     tr '\n' ' ' || true)
-  echo "tools/deps.sh $option: $count packages; $summary"
+  echo "tools/deps.sh${option:+ $option}: $count packages; $summary"
 done
