@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build/package/ from a clean copy of the sources, then checks it
+# Builds the Debian package into build/package/ from a copy of the files git tracks, then checks it
 # with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
