@@ -1,21 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing need, if any are missing.
-# Works as root or through sudo; asks nothing.
+# Installs the Debian packages that are missing for one job; works as root or through sudo and
+# asks nothing.
+#   tools/deps.sh           building and playing the desktop program (the release preset)
+#   tools/deps.sh --web     building and serving the web page (tools/web.sh)
+#   tools/deps.sh --test    everything every test, the package and the benchmarks need
+#   tools/deps.sh --list [--web|--test]   prints the packages instead, one a line
+# A player needs a small part of what the tests need: no sanitizer compiler, browser, virtual X
+# server or packaging tools, so the play command installs only the first set.
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev)
-# Installing and packaging, and the checks of the installed files.
-packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
-# The sanitizer build with clang, and its sanitizer run-time.
-packages+=(clang-14 libclang-rt-14-dev)
-# The desktop program under a virtual X server with no window manager, in its tests and benchmark.
-packages+=(libx11-dev xvfb xauth xdotool)
-# Recordings are compressed with zlib.
-packages+=(zlib1g-dev)
-# The web page: its compiler, its test driver's run-time, the browser it drives, a file server.
-packages+=(emscripten nodejs chromium python3)
-# npm comes with some builds of nodejs; beside Debian's own nodejs it is a package of its own.
-command -v npm >/dev/null || packages+=(npm)
+list=0
+job=play
+for arg in "$@"; do
+  case $arg in
+    --list) list=1 ;;
+    --web) job=web ;;
+    --test) job=test ;;
+    *) echo "deps.sh: unknown option '$arg' (--web, --test, --list)" >&2; exit 2 ;;
+  esac
+done
+
+# Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots, zlib
+# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs.
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev)
+# The web page: its compiler and a file server.
+[ "$job" = play ] || packages+=(emscripten python3)
+if [ "$job" = test ]; then
+  # The unit tests.
+  packages+=(libgtest-dev)
+  # Installing and packaging, and the checks of the installed files.
+  packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
+  # The sanitizer build with clang, and its sanitizer run-time.
+  packages+=(clang-14 libclang-rt-14-dev)
+  # The desktop program under a virtual X server with no window manager, in its tests and
+  # benchmarks.
+  packages+=(xvfb xauth xdotool)
+  # The page's tests: their driver's run-time and the browser it drives.
+  packages+=(nodejs chromium)
+  # npm comes with some builds of nodejs; beside Debian's own nodejs it is a package of its own.
+  # A clean machine has no npm, which is what --list tells of.
+  if [ "$list" = 1 ] || ! command -v npm >/dev/null; then packages+=(npm); fi
+fi
+
+if [ "$list" = 1 ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,4 +57,5 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}" >&2
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build/package/ from a clean copy of the sources, then checks it
-# with lintian. Installs what building and packaging need first, as tools/deps.sh does.
+# Builds the Debian package into build/package/ from a copy of the files git tracks, then checks it
+# with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(debhelper dpkg-dev lintian desktop-file-utils appstream
-          cmake make g++ pkg-config libsdl2-dev libpng-dev libcli11-dev)
+mapfile -t packages < <(tools/deps.sh --list)
+packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,9 +24,17 @@ out=build/package
 tree="$out/quellix-$version"
 rm -rf "$out"
 mkdir -p "$tree"
-# The sources without any build or version-control folder, so the package starts clean.
-tar --exclude=./build --exclude=./.git --exclude=./obj-* -cf - . | tar -xf - -C "$tree"
-(cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)" >../build.log 2>&1) || {
+# The sources as git tracks them, as they are in the working tree: nothing ignored or untracked
+# (build folders, node_modules, editors' files) gets into the package.
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 || {
+  echo "package.sh: $PWD is not a git checkout; the package is built from the files git tracks" >&2
+  exit 1
+}
+git ls-files -z | while IFS= read -r -d '' f; do
+  # A tracked file deleted in the working tree is not part of it.
+  if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
+done | tar --null --no-recursion -T - -cf - | tar -xf - -C "$tree"
+(cd "$tree" && dpkg-buildpackage -us -uc -b -j"${JOBS:-$(nproc)}" >../build.log 2>&1) || {
   tail -n 40 "$out/build.log" >&2
   exit 1
 }

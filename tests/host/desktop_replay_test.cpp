@@ -93,7 +93,7 @@ class DesktopReplay : public ::testing::Test {
   void SetUp() override {
     xvfb_ = on_path("Xvfb");
     xdotool_ = on_path("xdotool");
-    if (!xvfb_ || !xdotool_) GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh)";
+    if (!xvfb_ || !xdotool_) GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh --test)";
   }
 
   // Runs xdotool with args and returns what it printed.

@@ -119,7 +119,7 @@ class DesktopOnBareX : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!on_path("Xvfb") || !on_path("xdotool"))
-      GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh installs them)";
+      GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh --test installs them)";
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     xvfb_ = spawn(

@@ -9,8 +9,10 @@ source=$PWD
 build=$(realpath "${1:-build/debug}")
 work=$(mktemp -d)
 game=
+probe=
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$probe" ] && rm -f "$probe" && rmdir --ignore-fail-on-non-empty .cache
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -172,14 +174,63 @@ else
   ok "man -l renders the page without warnings"
 fi
 
+# ---- what a player's build asks for ---------------------------------------------------------
+# The play command installs only tools/deps.sh's first set: the release configuration may not
+# look for the test libraries.
+if cmake --preset release -B "$work/release" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >"$work/release.log" 2>&1; then
+  ok "the release configuration asks for no GoogleTest and no Benchmark"
+else
+  fail "the release configuration needs the test libraries:"
+  grep -A3 'CMake Error' "$work/release.log" >&2
+fi
+# Debian builds the package with Build-Depends alone; every package of the play set that the
+# build uses directly is named there (the compiler and make come with build-essential).
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control |
+  grep -oE '[a-z0-9][a-z0-9.+-]+')
+missing_depends=
+for p in $(tools/deps.sh --list); do
+  case $p in g++ | make) continue ;; esac
+  grep -qx -e "$p" <<<"$build_depends" || missing_depends+=" $p"
+done
+if [ -z "$missing_depends" ]; then
+  ok "debian/control's Build-Depends name every package the build uses"
+else
+  fail "debian/control's Build-Depends lack:$missing_depends"
+fi
+
 # ---- the Debian package ----------------------------------------------------------------------
 if [ "${QUELLIX_SKIP_PACKAGE:-}" != 1 ]; then
   arch=$(dpkg --print-architecture)
   deb=build/package/quellix_${version}_${arch}.deb
+  tree=build/package/quellix-$version
+  # An ignored file, as a build or npm leaves them, which the package may not take in.
+  mkdir -p .cache
+  probe=.cache/install-test-probe-$$
+  echo "not ours to package" >"$probe"
   if tools/package.sh >"$work/package.log" 2>&1; then
     ok "tools/package.sh built $deb and lintian found no errors"
   else
     fail "tools/package.sh:"; tail -n 30 "$work/package.log" >&2
+  fi
+  rm -f "$probe"
+  # The package's sources are the files git tracks, no more and no fewer; below debian/ the
+  # build adds its own.
+  if [ -d "$tree" ]; then
+    if diff <(git ls-files | grep -v '^debian/' | sort) \
+      <(cd "$tree" && find . -path ./debian -prune -o -path './obj-*' -prune -o -type f -print |
+        sed 's|^\./||' | sort) >"$work/diff"; then
+      ok "the package is built from the files git tracks"
+    else
+      fail "the package's sources differ from the files git tracks:"; cat "$work/diff" >&2
+    fi
+    # Only the program is shipped: the build makes it and mkassets, which draws its data.
+    built=$(find "$tree"/obj-* -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
+    if [ "$built" = "mkassets quellix " ]; then
+      ok "the package builds only the program it ships, and mkassets for its data"
+    else
+      fail "the package builds programs it does not ship: $built"
+    fi
   fi
   if [ -f "$deb" ]; then
     dpkg-deb -x "$deb" "$work/deb"
