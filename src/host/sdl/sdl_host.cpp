@@ -114,6 +114,7 @@ void SdlHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         set_pause(paused_ & ~kPausedByFocus);
         mouse_from_window();
+        if (!paused_) buttons_from_window();
       }
       break;
     case SDL_KEYDOWN:
@@ -198,6 +199,20 @@ void SdlHost::mouse_from_window() {
   int y = 0;
   SDL_GetMouseState(&x, &y);
   update_mouse(x, y);
+}
+
+void SdlHost::buttons_from_window() {
+  // SDL's own idea of the buttons misses a release made over another window; the pointer's
+  // state on the whole screen does not.
+  const auto bits = [](Uint32 mask) {
+    std::uint16_t b = 0;
+    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
+      if (mask & SDL_BUTTON(button)) b |= button_bit(button);
+    return b;
+  };
+  const std::uint16_t window_down = bits(SDL_GetMouseState(nullptr, nullptr));
+  const std::uint16_t really_down = bits(SDL_GetGlobalMouseState(nullptr, nullptr));
+  buttons_.take_state(window_down, really_down, now_us());
 }
 
 void SdlHost::send_mouse() { pc::set_mouse(buttons_.state(now_us()), mouse_x_, mouse_y_); }

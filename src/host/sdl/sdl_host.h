@@ -51,6 +51,7 @@ class SdlHost : public pc::Host {
   void handle_button(const SDL_MouseButtonEvent& event);
   void update_mouse(int x, int y);
   void mouse_from_window();
+  void buttons_from_window();
   void send_mouse();
   void set_pause(unsigned reasons);
   void hold_while_paused();
