@@ -340,5 +340,16 @@ TEST_F(DesktopOnBareX, TheWindowComesBackAsItWasLeft) {
   })) << "the window's own size is lost";
 }
 
+TEST_F(DesktopOnBareX, AWindowLargerThanTheScreenOpensAsLargeAsTheScreen) {
+  // Asked for on the command line, and remembered in the settings from a larger screen.
+  start({"--window", "16384x16384"});
+  EXPECT_EQ(window().rect, (Rect{0, 0, kScreenW, kScreenH}));
+  quit();
+  const fs::path settings = home_.path() / "config" / "quellix" / "window.ini";
+  quellix::testing::write_file(settings, "width=16384\nheight=900\n");
+  start();
+  EXPECT_EQ(window().rect, (Rect{0, 62, kScreenW, 900}));
+}
+
 }  // namespace
 }  // namespace quellix::sdl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "draw_surface.h"
@@ -9,6 +10,7 @@
 #include "present_spans.h"
 #include "window_icon.h"
 #include "window_manager.h"
+#include "window_start.h"
 
 namespace quellix::sdl {
 
@@ -33,10 +35,13 @@ void choose_video_drivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// The saved place, when some display still shows part of a window there; centred otherwise.
+// The saved place, when some display still shows part of a window there; centred otherwise. The
+// size is bounded by the usable area of the display it opens on: a size no display shows would
+// only cost memory (four bytes a pixel, twice over where the picture is converted).
 SDL_Window* create_window(const WindowSettings& settings) {
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
+  int display = 0;
   if (settings.x && settings.y) {
     const SDL_Rect wanted{*settings.x, *settings.y, settings.width, settings.height};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -45,11 +50,16 @@ SDL_Window* create_window(const WindowSettings& settings) {
       if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common)) {
         x = wanted.x;
         y = wanted.y;
+        display = i;
         break;
       }
     }
   }
-  return SDL_CreateWindow("Quellix", x, y, settings.width, settings.height, kWindowFlags);
+  std::optional<Rect> usable;
+  if (SDL_Rect area; SDL_GetDisplayUsableBounds(display, &area) == 0)
+    usable = Rect{area.x, area.y, area.w, area.h};
+  const WindowSettings fitted = within_display(settings, usable);
+  return SDL_CreateWindow("Quellix", x, y, fitted.width, fitted.height, kWindowFlags);
 }
 
 // Opens the window and makes sure it has a surface to draw on. The native window surface is

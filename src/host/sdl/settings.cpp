@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Window sizes the program accepts from the file: the smallest it allows, up to what no display
-// has. Positions may be negative (a display left of the first one).
+// has (the window that opens is no larger than its display: within_display). Positions may be
+// negative (a display left of the first one).
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 240;
 constexpr int kMaxSize = 16384;

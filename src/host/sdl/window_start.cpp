@@ -1,5 +1,6 @@
 #include "window_start.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +15,22 @@ WindowSettings with_options(WindowSettings saved, const Options& options) {
   if (options.fullscreen) saved.fullscreen = true;
   if (options.integer_scale) saved.integer_scale = true;
   return saved;
+}
+
+namespace {
+
+// The smallest window the program allows (GameWindow's minimum size).
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 240;
+
+}  // namespace
+
+WindowSettings within_display(WindowSettings settings, std::optional<Rect> usable) {
+  const int most_w = usable && usable->w > 0 ? usable->w : kUnknownDisplayWidth;
+  const int most_h = usable && usable->h > 0 ? usable->h : kUnknownDisplayHeight;
+  settings.width = std::max(kMinWindowWidth, std::min(settings.width, most_w));
+  settings.height = std::max(kMinWindowHeight, std::min(settings.height, most_h));
+  return settings;
 }
 
 namespace {
