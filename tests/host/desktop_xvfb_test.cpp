@@ -7,10 +7,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "pause_sign.h"
+#include "recording_file.h"
+#include "recordings.h"
 #include "run_headless.h"
 #include "screenshot.h"
 #include "viewport.h"
@@ -349,6 +353,52 @@ TEST_F(DesktopOnBareX, AWindowLargerThanTheScreenOpensAsLargeAsTheScreen) {
   quellix::testing::write_file(settings, "width=16384\nheight=900\n");
   start();
   EXPECT_EQ(window().rect, (Rect{0, 62, kScreenW, 900}));
+}
+
+TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
+  const fs::path folder = game_.path() / "recordings";
+  auto ours = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (recording_order(e.path().filename().string()))
+        names.push_back(e.path().filename().string());
+    return names;
+  };
+  auto everything = [&] {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  // The title shown and the window closed: no game.
+  start();
+  quit();
+  EXPECT_EQ(everything(), 0u);
+
+  // A game killed half-way: nothing a later start would count, and that start clears it away.
+  start();
+  xdotool("click 1");
+  pause_ms(800);
+  kill(game_pid_, SIGKILL);
+  waitpid(game_pid_, nullptr, 0);
+  game_pid_ = -1;
+  EXPECT_TRUE(ours().empty());
+  ASSERT_EQ(everything(), 1u);
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::time_t then = std::time(nullptr) - 60;
+    const utimbuf times{then, then};
+    ASSERT_EQ(utime(e.path().c_str(), &times), 0);
+  }
+
+  // A game played and closed: its recording, and nothing else.
+  start();
+  xdotool("click 1");
+  pause_ms(800);
+  quit();
+  ASSERT_EQ(ours().size(), 1u);
+  EXPECT_EQ(everything(), 1u);
+  EXPECT_TRUE(replay::read_recording(folder / ours().front()).recording);
 }
 
 }  // namespace

@@ -57,28 +57,42 @@ int play_unrecorded(SdlHost& host, const replay::StartTime& start, const std::st
   return status;
 }
 
+// The game reads its table of scores as it leaves the title screen for the first level, and
+// not before: a run whose machine never opened the table showed the title and no game, and its
+// recording would only push a game out of the newest kept.
+bool a_game_was_played() { return pc::program_opened(replay::kScoreFile); }
+
 int play_recorded(SdlHost& host) {
   std::tm local{};
   const replay::StartTime start = local_start(local);
-  fs::path file;
+  std::optional<NewRecording> file;
   try {
-    file = make_room_for_recording(kRecordingsFolder, local);
+    fs::create_directories(kRecordingsFolder);
+    remove_stale_recordings(kRecordingsFolder);
+    file.emplace(kRecordingsFolder, local);
   } catch (const fs::filesystem_error& e) {
     return play_unrecorded(host, start, e.what());
   }
   std::optional<replay::Recorder> recorder;
-  recorder.emplace(host, file, replay::describe_start(".", start, kCallClockUs));
+  recorder.emplace(host, file->file(), replay::describe_start(".", start, kCallClockUs));
   if (!recorder->error().empty()) {
-    const std::string why = file.string() + ": " + recorder->error();
+    const std::string why = file->file().string() + ": " + recorder->error();
     recorder.reset();
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    file.reset();
     return play_unrecorded(host, start, why);
   }
   const int status = replay::run_machine(*recorder, start, run_program);
   write_final_screen();
-  if (!recorder->finish())
-    std::cerr << "quellix: " << file.string() << ": " << recorder->error() << '\n';
+  // A recording that is not whole, or of no game, is not kept.
+  if (!recorder->finish()) {
+    std::cerr << "quellix: this game is not recorded: " << recorder->error() << '\n';
+  } else if (a_game_was_played()) {
+    try {
+      file->keep();
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "quellix: this game is not recorded: " << e.what() << '\n';
+    }
+  }
   return status;
 }
 
