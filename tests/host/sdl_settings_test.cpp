@@ -1,7 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "settings.h"
 #include "window_start.h"
@@ -72,6 +82,41 @@ TEST(Settings, SavedIntoAFolderItMakesAndLoadedBack) {
   ASSERT_TRUE(save_settings(file, s, error)) << error;
   EXPECT_EQ(load_settings(file), s);
   EXPECT_FALSE(fs::exists(file.string() + ".new"));
+  // Nothing but the file itself is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  fs::remove_all(base);
+}
+
+TEST(Settings, SavesCutOffAreClearedAwayButNotOneBeingWritten) {
+  const fs::path base = fs::path(testing::TempDir()) / "quellix_settings_left";
+  fs::remove_all(base);
+  const fs::path file = base / "window.ini";
+  fs::create_directories(base);
+  auto write = [](const fs::path& p, const char* text, int seconds_ago) {
+    std::ofstream(p) << text;
+    const std::time_t then = std::time(nullptr) - seconds_ago;
+    const utimbuf times{then, then};
+    ASSERT_EQ(::utime(p.c_str(), &times), 0);
+  };
+  write(file, "width=800\n", 60);
+  write(base / "window.ini.new", "", 60);         // an earlier version's, killed while saving
+  write(base / ".window.ini-Ab12Cd", "", 60);     // killed while saving
+  write(base / ".window.ini-Ef34Gh", "", 0);      // just made, not yet locked
+  write(base / ".window.ini-notes", "mine", 60);  // not ours
+  // Another program saving at this moment.
+  const int saving = ::open((base / ".window.ini-Ij56Kl").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(saving, 0);
+  ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+  write(base / ".window.ini-Ij56Kl", "", 60);
+
+  remove_left_behind_saves(file);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(base)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".window.ini-Ef34Gh", ".window.ini-Ij56Kl",
+                                            ".window.ini-notes", "window.ini"}));
+  EXPECT_EQ(load_settings(file).width, 800);
+  ::close(saving);
   fs::remove_all(base);
 }
 

@@ -43,7 +43,9 @@ std::optional<std::filesystem::path> this_users_settings() {
 
 WindowSettings load_window_settings() {
   const auto path = this_users_settings();
-  return path ? load_settings(*path) : WindowSettings{};
+  if (!path) return {};
+  remove_left_behind_saves(*path);
+  return load_settings(*path);
 }
 
 void save_window_settings(const WindowSettings& settings) {

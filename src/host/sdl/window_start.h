@@ -22,7 +22,7 @@ inline constexpr int kUnknownDisplayHeight = 2160;
 WindowSettings within_display(WindowSettings settings, std::optional<Rect> usable);
 
 // The settings file of this user (settings_path of the environment), read; the defaults when
-// there is none.
+// there is none. Saves that were cut off beside it are cleared away.
 WindowSettings load_window_settings();
 // Writes them back for the next run; a failure is told on the terminal and is no more.
 void save_window_settings(const WindowSettings& settings);
