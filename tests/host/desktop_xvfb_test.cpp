@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -399,6 +400,26 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
   ASSERT_EQ(ours().size(), 1u);
   EXPECT_EQ(everything(), 1u);
   EXPECT_TRUE(replay::read_recording(folder / ours().front()).recording);
+}
+
+// No display at all: a recording that cannot be replayed is refused before a window is asked
+// for, with the status of a refused recording.
+TEST(DesktopReplayRefusal, ADamagedRecordingIsRefusedBeforeAnyWindow) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  const TempDir dir;
+  quellix::testing::copy_game_data(kDataDir, dir.path());
+  quellix::testing::write_file(dir / "garbage.qrec", "this is no recording at all");
+  quellix::testing::write_file(dir / "empty.qrec", "");
+  for (const char* name : {"garbage.qrec", "empty.qrec", "missing.qrec"}) {
+    SCOPED_TRACE(name);
+    const auto run = quellix::testing::run_program(
+        kProgram, {"--dir", dir.path().string(), "--replay", name}, dir.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("quellix: " + std::string(name) + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
 }
 
 }  // namespace

@@ -114,13 +114,18 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
 
 }  // namespace
 
-std::optional<replay::Recording> open_replay(const fs::path& file, const std::string& name) {
+std::optional<replay::Recording> read_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
-  std::string error = read.error;
-  if (read.recording) error = replay::check_pictures(read.recording->header, ".");
-  if (error.empty()) return std::move(read.recording);
-  std::cerr << "quellix: " << name << ": " << error << '\n';
+  if (read.recording) return std::move(read.recording);
+  std::cerr << "quellix: " << name << ": " << read.error << '\n';
   return std::nullopt;
+}
+
+bool replay_fits_folder(const replay::Recording& recording, const std::string& name) {
+  const std::string error = replay::check_pictures(recording.header, ".");
+  if (error.empty()) return true;
+  std::cerr << "quellix: " << name << ": " << error << '\n';
+  return false;
 }
 
 int run_game(SdlHost& host, const replay::Recording* replay) {
