@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "event_stream.h"
+#include "mouse_buttons.h"
 #include "pause_sign.h"
 #include "recording_file.h"
 #include "recordings.h"
@@ -420,6 +422,45 @@ TEST(DesktopReplayRefusal, ADamagedRecordingIsRefusedBeforeAnyWindow) {
     EXPECT_EQ(run.err.rfind("quellix: " + std::string(name) + ": ", 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+}
+
+// Left-button presses the game saw in the recording of the game in folder.
+int left_presses(const fs::path& folder) {
+  int presses = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const auto read = replay::read_recording(e.path());
+    if (!read.recording) continue;
+    replay::EventReader events(read.recording->events, read.recording->header.call_clock_us);
+    std::uint16_t buttons = 0;
+    while (const auto event = events.next()) {
+      if (event->event != replay::Event::kMouse) continue;
+      presses += (event->buttons & MouseButtons::kLeft) && !(buttons & MouseButtons::kLeft);
+      buttons = event->buttons;
+    }
+  }
+  return presses;
+}
+
+TEST_F(DesktopOnBareX, AClickReleasedOverAnotherWindowDoesNotCostTheNextOne) {
+  start();
+  xdotool("click 1");  // past the title
+  pause_ms(500);
+  xdotool("mousedown 1");
+  pause_ms(300);
+  // Another program takes the focus (the window lets the mouse go then), and the button comes
+  // up over it.
+  ASSERT_TRUE(x_->focus_elsewhere());
+  pause_ms(300);
+  const Rect w = window().rect;
+  xdotool("mousemove 5 5 mouseup 1");
+  pause_ms(300);
+  ASSERT_TRUE(x_->focus_window("Quellix"));
+  xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
+  pause_ms(500);
+  xdotool("click 1");  // the next click
+  pause_ms(500);
+  quit();
+  EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
 }
 
 }  // namespace
