@@ -206,8 +206,9 @@ void SdlHost::buttons_from_window() {
   // state on the whole screen does not.
   const auto bits = [](Uint32 mask) {
     std::uint16_t b = 0;
-    for (Uint8 button : {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE})
-      if (mask & SDL_BUTTON(button)) b |= button_bit(button);
+    if (mask & SDL_BUTTON_LMASK) b |= MouseButtons::kLeft;
+    if (mask & SDL_BUTTON_RMASK) b |= MouseButtons::kRight;
+    if (mask & SDL_BUTTON_MMASK) b |= MouseButtons::kMiddle;
     return b;
   };
   const std::uint16_t window_down = bits(SDL_GetMouseState(nullptr, nullptr));
