@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -82,6 +83,10 @@ TEST(Settings, SavedIntoAFolderItMakesAndLoadedBack) {
   ASSERT_TRUE(save_settings(file, s, error)) << error;
   EXPECT_EQ(load_settings(file), s);
   EXPECT_FALSE(fs::exists(file.string() + ".new"));
+  // With the permissions any new file of the player's has.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0666 & ~mask));
   // Nothing but the file itself is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
   fs::remove_all(base);

@@ -51,6 +51,11 @@ bool take_name(const fs::path& from, const fs::path& name) {
   return true;
 }
 
+const fs::path& made(const fs::path& folder) {
+  fs::create_directories(folder);
+  return folder;
+}
+
 }  // namespace
 
 std::string recording_name(const std::tm& local, int sequence) {
@@ -81,9 +86,7 @@ std::optional<RecordingOrder> recording_order(std::string_view file_name) {
 }
 
 NewRecording::NewRecording(const fs::path& folder, const std::tm& local)
-    : folder_((fs::create_directories(folder), folder)),
-      local_(local),
-      temporary_(folder, kUnfinishedPrefix) {}
+    : folder_(made(folder)), local_(local), temporary_(folder_, kUnfinishedPrefix) {}
 
 fs::path NewRecording::keep() {
   for (int sequence = 1;; ++sequence) {

@@ -31,6 +31,10 @@ TemporaryFile::TemporaryFile(const fs::path& folder, const std::string& prefix) 
                                std::error_code(errno, std::generic_category()));
   path_ = buffer.data();
   ::flock(fd_, LOCK_EX);
+  // Made private; the file it becomes is as any other file the player makes.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd_, 0666 & ~mask);
 }
 
 TemporaryFile::~TemporaryFile() {
