@@ -1,8 +1,8 @@
 #include "recordings.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
