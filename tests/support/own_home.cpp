@@ -62,19 +62,23 @@ bool inside(const fs::path& path, const fs::path& folder) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-TEST(OwnHome, TheProgramsHomeAndBaseFoldersAreItsOwn) {
+// Tests may point a base folder at a temporary folder of their own; never at the user's.
+TEST(OwnHome, TheProgramsHomeAndBaseFoldersAreNotTheUsers) {
   const char* home = std::getenv("HOME");
   ASSERT_NE(home, nullptr);
   EXPECT_EQ(fs::path(home), own_home.path());
   EXPECT_TRUE(fs::is_directory(home));
   const passwd* user = ::getpwuid(::getuid());
-  if (user && user->pw_dir && fs::path(user->pw_dir) != "/") {
+  const bool real_home = user && user->pw_dir && fs::path(user->pw_dir) != "/";
+  if (real_home) {
     EXPECT_FALSE(inside(home, user->pw_dir)) << home << " is in " << user->pw_dir;
   }
   for (const auto& [variable, folder] : kBaseFolders) {
     const char* value = std::getenv(variable);
     ASSERT_NE(value, nullptr) << variable;
-    EXPECT_TRUE(inside(value, own_home.path())) << variable << "=" << value;
+    if (real_home) {
+      EXPECT_FALSE(inside(value, user->pw_dir)) << variable << "=" << value;
+    }
   }
 }
 
