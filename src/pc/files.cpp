@@ -130,6 +130,7 @@ mode_t creation_mode() {
 }  // namespace
 
 std::FILE* fopen(const char* name, const char* mode) {
+  detail::machine().opened.insert(name);
   std::FILE* file = std::fopen(name, mode);
   struct stat st {};
   if (file && ::fstat(::fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) {

@@ -52,6 +52,7 @@ const std::uint8_t* dac() { return machine().dac.data(); }
 const std::uint8_t* graphics_screen() { return vga_ram; }
 const TextCell* text_screen() { return machine().text.data(); }
 std::uint64_t eoi_count() { return machine().eoi; }
+bool program_opened(const char* name) { return machine().opened.count(name) > 0; }
 
 [[noreturn]] void exit(int status) { throw ProgramEnd{status}; }
 

@@ -92,6 +92,10 @@ void render(Frame& out);
 // words have been answered, and a host that keeps them up after the end need not wait again.
 bool console_answered();
 
+// Whether the program has asked to open the file name (as it gave it, found or not) since the
+// machine was reset.
+bool program_opened(const char* name);
+
 // Count of end-of-interrupt commands the interrupt controller has seen.
 std::uint64_t eoi_count();
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <set>
+#include <string>
 
 #include "dos.h"
 #include "machine.h"
@@ -40,6 +42,7 @@ struct Machine {
   std::uint16_t mouse_y = 0;
 
   std::uint64_t day_origin_us = 0;  // time of day at now_us() == 0, in microseconds
+  std::set<std::string> opened;     // names the program gave fopen, as it gave them
   std::uint64_t rng = 0x853c49e6748fea9bULL;
 };
 

@@ -7,10 +7,13 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,7 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "event_stream.h"
+#include "mouse_buttons.h"
 #include "pause_sign.h"
+#include "recording_file.h"
+#include "recordings.h"
 #include "run_headless.h"
 #include "screenshot.h"
 #include "viewport.h"
@@ -341,6 +348,122 @@ TEST_F(DesktopOnBareX, TheWindowComesBackAsItWasLeft) {
   EXPECT_TRUE(eventually([&] {
     return window().rect == Rect{240, 212, 800, 600};
   })) << "the window's own size is lost";
+}
+
+TEST_F(DesktopOnBareX, AWindowLargerThanTheScreenOpensAsLargeAsTheScreen) {
+  // Asked for on the command line, and remembered in the settings from a larger screen.
+  start({"--window", "16384x16384"});
+  EXPECT_EQ(window().rect, (Rect{0, 0, kScreenW, kScreenH}));
+  quit();
+  const fs::path settings = home_.path() / "config" / "quellix" / "window.ini";
+  quellix::testing::write_file(settings, "width=16384\nheight=900\n");
+  start();
+  EXPECT_EQ(window().rect, (Rect{0, 62, kScreenW, 900}));
+}
+
+TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
+  const fs::path folder = game_.path() / "recordings";
+  auto ours = [&] {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+      if (recording_order(e.path().filename().string()))
+        names.push_back(e.path().filename().string());
+    return names;
+  };
+  auto everything = [&] {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  // The title shown and the window closed: no game.
+  start();
+  quit();
+  EXPECT_EQ(everything(), 0u);
+
+  // A game killed half-way: nothing a later start would count, and that start clears it away.
+  start();
+  xdotool("click 1");
+  pause_ms(800);
+  kill(game_pid_, SIGKILL);
+  waitpid(game_pid_, nullptr, 0);
+  game_pid_ = -1;
+  EXPECT_TRUE(ours().empty());
+  ASSERT_EQ(everything(), 1u);
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::time_t then = std::time(nullptr) - 60;
+    const utimbuf times{then, then};
+    ASSERT_EQ(utime(e.path().c_str(), &times), 0);
+  }
+
+  // A game played and closed: its recording, and nothing else.
+  start();
+  xdotool("click 1");
+  pause_ms(800);
+  quit();
+  ASSERT_EQ(ours().size(), 1u);
+  EXPECT_EQ(everything(), 1u);
+  EXPECT_TRUE(replay::read_recording(folder / ours().front()).recording);
+}
+
+// No display at all: a recording that cannot be replayed is refused before a window is asked
+// for, with the status of a refused recording.
+TEST(DesktopReplayRefusal, ADamagedRecordingIsRefusedBeforeAnyWindow) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  const TempDir dir;
+  quellix::testing::copy_game_data(kDataDir, dir.path());
+  quellix::testing::write_file(dir / "garbage.qrec", "this is no recording at all");
+  quellix::testing::write_file(dir / "empty.qrec", "");
+  for (const char* name : {"garbage.qrec", "empty.qrec", "missing.qrec"}) {
+    SCOPED_TRACE(name);
+    const auto run = quellix::testing::run_program(
+        kProgram, {"--dir", dir.path().string(), "--replay", name}, dir.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("quellix: " + std::string(name) + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
+// Left-button presses the game saw in the recording of the game in folder.
+int left_presses(const fs::path& folder) {
+  int presses = 0;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const auto read = replay::read_recording(e.path());
+    if (!read.recording) continue;
+    replay::EventReader events(read.recording->events, read.recording->header.call_clock_us);
+    std::uint16_t buttons = 0;
+    while (const auto event = events.next()) {
+      if (event->event != replay::Event::kMouse) continue;
+      presses += (event->buttons & common::MouseButtons::kLeft) && !(buttons & common::MouseButtons::kLeft);
+      buttons = event->buttons;
+    }
+  }
+  return presses;
+}
+
+TEST_F(DesktopOnBareX, AClickReleasedOverAnotherWindowDoesNotCostTheNextOne) {
+  start();
+  xdotool("click 1");  // past the title
+  pause_ms(500);
+  xdotool("mousedown 1");
+  pause_ms(300);
+  // Another program takes the focus (the window lets the mouse go then), and the button comes
+  // up over it.
+  ASSERT_TRUE(x_->focus_elsewhere());
+  pause_ms(300);
+  const Rect w = window().rect;
+  xdotool("mousemove 5 5 mouseup 1");
+  pause_ms(300);
+  ASSERT_TRUE(x_->focus_window("Quellix"));
+  xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
+  pause_ms(500);
+  xdotool("click 1");  // the next click
+  pause_ms(500);
+  quit();
+  EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
 }
 
 }  // namespace

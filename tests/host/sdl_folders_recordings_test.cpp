@@ -1,6 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <utime.h>
 
 #include <algorithm>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,41 +37,126 @@ std::vector<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-TEST(DesktopRecordings, NamesSortAsTheirTimes) {
-  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9)), "2026-12-02_08-05-09.qrec");
-  EXPECT_LT(recording_name(at(2026, 9, 30, 23, 59, 59)), recording_name(at(2026, 10, 1, 0, 0, 0)));
+// As if the file had last been written this many seconds ago.
+void age(const fs::path& file, int seconds) {
+  const std::time_t then = std::time(nullptr) - seconds;
+  const utimbuf times{then, then};
+  ASSERT_EQ(::utime(file.c_str(), &times), 0);
 }
 
-TEST(DesktopRecordings, TheNewestTwentyAreKeptWithTheNewOne) {
+TEST(DesktopRecordings, NamesAreTheStartTimeAndTheGameOfThatSecond) {
+  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9)), "2026-12-02_08-05-09.qrec");
+  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9), 2), "2026-12-02_08-05-09-2.qrec");
+  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9), 10), "2026-12-02_08-05-09-10.qrec");
+}
+
+TEST(DesktopRecordings, OursAreOrderedByTimeThenByTheirGameInThatSecond) {
+  // In order, oldest first; compared as text "-10" and "-2" would come first.
+  const std::vector<std::string> ordered = {
+      "2026-09-30_23-59-59-3.qrec", "2026-10-01_00-00-00.qrec",    "2026-10-01_00-00-00-2.qrec",
+      "2026-10-01_00-00-00-9.qrec", "2026-10-01_00-00-00-10.qrec", "2026-10-01_00-00-01.qrec",
+  };
+  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+    const auto older = recording_order(ordered[i]);
+    const auto newer = recording_order(ordered[i + 1]);
+    ASSERT_TRUE(older && newer) << ordered[i] << " " << ordered[i + 1];
+    EXPECT_LT(*older, *newer) << ordered[i] << " " << ordered[i + 1];
+  }
+  for (const char* not_ours :
+       {"notes.qrec", "best game.qrec", "2026-10-01_00-00-00.qrec.txt", "2026-10-01_00-00-00",
+        "2026-10-01_00-00-00-1.qrec", "2026-10-01_00-00-00-02.qrec", "2026-10-01_00-00-00-.qrec",
+        "2026-10-01_00-00-00-2x.qrec", "2026-10-01_00-00-00_2.qrec", "2026-1-01_00-00-00.qrec",
+        "x2026-10-01_00-00-00.qrec", ".unfinished-Ab12Cd", ".qrec"})
+    EXPECT_FALSE(recording_order(not_ours)) << not_ours;
+}
+
+TEST(DesktopRecordings, TheNewestTwentyOfOursAreKeptAndNothingElseIsTouched) {
   const testing::TempDir dir;
   const fs::path folder = dir / "recordings";
   fs::create_directories(folder);
-  // Twenty-five games on one day, an hour apart, and files that are not recordings.
-  for (int hour = 0; hour < 25; ++hour)
-    testing::write_file(folder / recording_name(at(2026, 1, 1 + hour / 24, hour % 24, 0, 0)), "x");
-  testing::write_file(folder / "notes.txt", "mine");
-  testing::write_file(folder / "2020-01-01_00-00-00.qrec.txt", "mine too");
+  // Nineteen games an hour apart, three more in the first second, and files that are not ours.
+  for (int hour = 0; hour < 19; ++hour)
+    testing::write_file(folder / recording_name(at(2026, 1, 1, hour, 0, 0)), "x");
+  for (int sequence : {2, 3, 10})
+    testing::write_file(folder / recording_name(at(2026, 1, 1, 0, 0, 0), sequence), "x");
+  const std::vector<std::string> not_ours = {"0-my-best.qrec", "notes.txt",
+                                             "2020-01-01_00-00-00.qrec.txt"};
+  for (const std::string& name : not_ours) testing::write_file(folder / name, "mine");
 
-  const fs::path next = make_room_for_recording(folder, at(2026, 1, 2, 12, 0, 0));
-  EXPECT_EQ(next, folder / "2026-01-02_12-00-00.qrec");
-  const auto left = names_in(folder);
-  ASSERT_EQ(left.size(), 19u + 2u);
-  // The six oldest went: the first left is the game at 06:00.
-  EXPECT_EQ(left.front(), "2020-01-01_00-00-00.qrec.txt");
-  EXPECT_EQ(left[1], "2026-01-01_06-00-00.qrec");
-  EXPECT_EQ(left[19], "2026-01-02_00-00-00.qrec");
-  EXPECT_EQ(left.back(), "notes.txt");
+  NewRecording next(folder, at(2026, 1, 2, 12, 0, 0));
+  testing::write_file(next.file(), "game");
+  EXPECT_EQ(next.keep(), folder / "2026-01-02_12-00-00.qrec");
+
+  std::vector<std::string> expected = not_ours;
+  // Three of the first second go, the plain name first; its tenth game stays.
+  expected.push_back(recording_name(at(2026, 1, 1, 0, 0, 0), 10));
+  for (int hour = 1; hour < 19; ++hour)
+    expected.push_back(recording_name(at(2026, 1, 1, hour, 0, 0)));
+  expected.push_back("2026-01-02_12-00-00.qrec");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(folder), expected);
 }
 
-TEST(DesktopRecordings, TwoGamesInOneSecondKeepOneFileEach) {
+TEST(DesktopRecordings, GamesStartedTogetherKeepOneFileEach) {
   const testing::TempDir dir;
   const fs::path folder = dir / "new" / "recordings";
   const std::tm t = at(2026, 3, 4, 5, 6, 7);
-  const fs::path first = make_room_for_recording(folder, t);
-  testing::write_file(first, "x");
-  const fs::path second = make_room_for_recording(folder, t);
-  EXPECT_EQ(first.filename(), "2026-03-04_05-06-07.qrec");
-  EXPECT_EQ(second.filename(), "2026-03-04_05-06-07-2.qrec");
+  // Three games in one second, all writing at once; they end in another order.
+  NewRecording first(folder, t);
+  NewRecording second(folder, t);
+  NewRecording third(folder, t);
+  EXPECT_NE(first.file(), second.file());
+  testing::write_file(first.file(), "first");
+  testing::write_file(second.file(), "second");
+  testing::write_file(third.file(), "third");
+  EXPECT_EQ(second.keep().filename(), "2026-03-04_05-06-07.qrec");
+  EXPECT_EQ(first.keep().filename(), "2026-03-04_05-06-07-2.qrec");
+  EXPECT_EQ(third.keep().filename(), "2026-03-04_05-06-07-3.qrec");
+  EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07.qrec"), "second");
+  EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-2.qrec"), "first");
+  EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-3.qrec"), "third");
+  EXPECT_EQ(names_in(folder).size(), 3u);
+}
+
+TEST(DesktopRecordings, ARecordingNotKeptLeavesNothing) {
+  const testing::TempDir dir;
+  const fs::path folder = dir / "recordings";
+  {
+    NewRecording unfinished(folder, at(2026, 3, 4, 5, 6, 7));
+    testing::write_file(unfinished.file(), "half a game");
+    // While it is written, it is nobody's recording.
+    EXPECT_FALSE(recording_order(unfinished.file().filename().string()));
+  }
+  EXPECT_TRUE(names_in(folder).empty());
+}
+
+TEST(DesktopRecordings, OnlyTheUnfinishedRecordingsOfGamesGoneAreRemoved) {
+  const testing::TempDir dir;
+  const fs::path folder = dir / "recordings";
+  fs::create_directories(folder);
+  // A game killed a minute ago, and one killed just now: no lock on either.
+  const fs::path killed = folder / (std::string(kUnfinishedPrefix) + "Ab12Cd");
+  const fs::path just_now = folder / (std::string(kUnfinishedPrefix) + "Ef34Gh");
+  testing::write_file(killed, "");
+  age(killed, 60);
+  testing::write_file(just_now, "");
+  // A game still running, that last wrote a minute ago.
+  NewRecording running(folder, at(2026, 3, 4, 5, 6, 7));
+  age(running.file(), 60);
+  // Files of the player's that only look alike.
+  const fs::path player = folder / (std::string(kUnfinishedPrefix) + "notes.txt");
+  testing::write_file(player, "mine");
+  age(player, 60);
+  const fs::path recording = folder / "2026-03-04_05-06-07.qrec";
+  testing::write_file(recording, "");
+  age(recording, 60);
+
+  remove_stale_recordings(folder);
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(just_now));
+  EXPECT_TRUE(fs::exists(running.file()));
+  EXPECT_TRUE(fs::exists(player));
+  EXPECT_TRUE(fs::exists(recording));
 }
 
 }  // namespace

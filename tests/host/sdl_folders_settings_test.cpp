@@ -1,7 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <algorithm>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "settings.h"
 #include "window_start.h"
@@ -72,6 +83,45 @@ TEST(Settings, SavedIntoAFolderItMakesAndLoadedBack) {
   ASSERT_TRUE(save_settings(file, s, error)) << error;
   EXPECT_EQ(load_settings(file), s);
   EXPECT_FALSE(fs::exists(file.string() + ".new"));
+  // With the permissions any new file of the player's has.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(file).permissions(), static_cast<fs::perms>(0666 & ~mask));
+  // Nothing but the file itself is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+  fs::remove_all(base);
+}
+
+TEST(Settings, SavesCutOffAreClearedAwayButNotOneBeingWritten) {
+  const fs::path base = fs::path(testing::TempDir()) / "quellix_settings_left";
+  fs::remove_all(base);
+  const fs::path file = base / "window.ini";
+  fs::create_directories(base);
+  auto write = [](const fs::path& p, const char* text, int seconds_ago) {
+    std::ofstream(p) << text;
+    const std::time_t then = std::time(nullptr) - seconds_ago;
+    const utimbuf times{then, then};
+    ASSERT_EQ(::utime(p.c_str(), &times), 0);
+  };
+  write(file, "width=800\n", 60);
+  write(base / "window.ini.new", "", 60);         // an earlier version's, killed while saving
+  write(base / ".window.ini-Ab12Cd", "", 60);     // killed while saving
+  write(base / ".window.ini-Ef34Gh", "", 0);      // just made, not yet locked
+  write(base / ".window.ini-notes", "mine", 60);  // not ours
+  // Another program saving at this moment.
+  const int saving = ::open((base / ".window.ini-Ij56Kl").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(saving, 0);
+  ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+  write(base / ".window.ini-Ij56Kl", "", 60);
+
+  remove_left_behind_saves(file);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(base)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".window.ini-Ef34Gh", ".window.ini-Ij56Kl",
+                                            ".window.ini-notes", "window.ini"}));
+  EXPECT_EQ(load_settings(file).width, 800);
+  ::close(saving);
   fs::remove_all(base);
 }
 
@@ -99,6 +149,30 @@ TEST(WindowStart, TheCommandLineIsLaidOverWhatWasSaved) {
   both.fullscreen = true;
   both.integer_scale = true;
   EXPECT_EQ(with_options(saved, both), (WindowSettings{10, 20, 800, 600, true, true}));
+}
+
+struct DisplayCase {
+  int width, height;
+  std::optional<common::Rect> usable;
+  int expected_width, expected_height;
+};
+
+TEST(WindowStart, TheWindowIsNoLargerThanItsDisplayShows) {
+  const std::vector<DisplayCase> cases = {
+      {960, 720, common::Rect{0, 0, 1920, 1080}, 960, 720},
+      {16384, 16384, common::Rect{0, 0, 1920, 1080}, 1920, 1080},
+      {16384, 16384, common::Rect{1920, 28, 2560, 1412}, 2560, 1412},  // a second display, under a panel
+      {1600, 600, common::Rect{0, 0, 1280, 1024}, 1280, 600},
+      {16384, 16384, std::nullopt, kUnknownDisplayWidth, kUnknownDisplayHeight},
+      {16384, 16384, common::Rect{0, 0, 0, 0}, kUnknownDisplayWidth, kUnknownDisplayHeight},
+      {1000, 800, common::Rect{0, 0, 300, 200}, 320, 240},  // never below the smallest window
+  };
+  for (const DisplayCase& c : cases) {
+    WindowSettings s{10, 20, c.width, c.height, true, true};
+    const WindowSettings fitted = within_display(s, c.usable);
+    EXPECT_EQ(fitted, (WindowSettings{10, 20, c.expected_width, c.expected_height, true, true}))
+        << c.width << "x" << c.height;
+  }
 }
 
 }  // namespace

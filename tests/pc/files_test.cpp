@@ -15,6 +15,7 @@
 
 #include "dos.h"
 #include "fake_host.h"
+#include "machine.h"
 
 namespace quellix::pc {
 namespace {
@@ -94,6 +95,21 @@ TEST_F(ReplaceFile, AFolderIsNoFileToOpenOrToReplace) {
   EXPECT_EQ(errno, EISDIR);
   EXPECT_FALSE(replace_file("T.DAT", "x"));
   EXPECT_TRUE(fs::is_directory("T.DAT/inside"));
+}
+
+TEST_F(ReplaceFile, TheMachineKnowsWhichFilesTheProgramAskedFor) {
+  reset_machine();
+  std::ofstream("there.dat") << "x";
+  EXPECT_FALSE(program_opened("there.dat"));
+  std::FILE* file = fopen("there.dat", "rb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(fopen("missing.dat", "rb"), nullptr);
+  EXPECT_TRUE(program_opened("there.dat"));
+  EXPECT_TRUE(program_opened("missing.dat"));  // asked for, though not there
+  EXPECT_FALSE(program_opened("other.dat"));
+  reset_machine();
+  EXPECT_FALSE(program_opened("there.dat"));
 }
 
 }  // namespace

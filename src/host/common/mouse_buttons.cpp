@@ -12,9 +12,14 @@ void MouseButtons::press(std::uint16_t bit, std::uint64_t now_us) {
   if (!((held_ | lingering_) & bit)) pressed_at_[index(bit)] = now_us;
   held_ |= bit;
   lingering_ &= static_cast<std::uint16_t>(~bit);
+  lost_press_ &= static_cast<std::uint16_t>(~bit);
 }
 
 void MouseButtons::release(std::uint16_t bit, std::uint64_t now_us) {
+  if (!(held_ & bit) && (lost_press_ & bit)) {
+    lost_press_ &= static_cast<std::uint16_t>(~bit);
+    press(bit, now_us);
+  }
   if (!(held_ & bit)) return;
   held_ &= static_cast<std::uint16_t>(~bit);
   if (now_us - pressed_at_[index(bit)] < kMinPressUs) lingering_ |= bit;
@@ -23,6 +28,18 @@ void MouseButtons::release(std::uint16_t bit, std::uint64_t now_us) {
 void MouseButtons::clear() {
   held_ = 0;
   lingering_ = 0;
+}
+
+void MouseButtons::take_state(std::uint16_t window_down, std::uint16_t really_down,
+                              std::uint64_t now_us) {
+  for (std::uint16_t bit : {kLeft, kRight, kMiddle}) {
+    if (!(window_down & bit)) continue;
+    if (really_down & bit) {
+      press(bit, now_us);
+    } else {
+      lost_press_ |= bit;
+    }
+  }
 }
 
 std::uint16_t MouseButtons::state(std::uint64_t now_us) {

@@ -1,35 +1,121 @@
 #include "recordings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace quellix::sdl {
 
 namespace fs = std::filesystem;
 
-std::string recording_name(const std::tm& local) {
-  char name[32];
-  std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
-  return std::string(name) + kRecordingExtension;
+namespace {
+
+// "YYYY-MM-DD_HH-MM-SS": where the digits are, and what stands between them.
+constexpr std::string_view kTimePattern = "dddd-dd-dd_dd-dd-dd";
+
+bool is_time(std::string_view text) {
+  if (text.size() != kTimePattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kTimePattern[i] == 'd' ? !digit : text[i] != kTimePattern[i]) return false;
+  }
+  return true;
 }
 
-fs::path make_room_for_recording(const fs::path& folder, const std::tm& local) {
-  fs::create_directories(folder);
-  std::vector<fs::path> recordings;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().extension() == kRecordingExtension)
-      recordings.push_back(entry.path());
-  }
-  std::sort(recordings.begin(), recordings.end());
-  const std::size_t keep_old = kRecordingsKept - 1;
-  for (std::size_t i = 0; i + keep_old < recordings.size(); ++i) fs::remove(recordings[i]);
+std::error_code last_error() { return {errno, std::generic_category()}; }
 
-  // Two games started within one second (a quick restart) each keep their own file.
-  const std::string stem = recording_name(local).substr(0, 19);
-  fs::path path = folder / (stem + kRecordingExtension);
-  for (int n = 2; fs::exists(path); ++n)
-    path = folder / (stem + "-" + std::to_string(n) + kRecordingExtension);
-  return path;
+// Takes name for the whole file at from, or says that another game has it (false). Where the
+// folder allows hard links the name comes into being with the recording in it; elsewhere it is
+// claimed empty first and the recording renamed over the claim.
+bool take_name(const fs::path& from, const fs::path& name) {
+  if (::link(from.c_str(), name.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  const int claim = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (claim < 0 && errno == EEXIST) return false;
+  if (claim < 0) throw fs::filesystem_error("cannot name the recording", name, last_error());
+  ::close(claim);
+  if (::rename(from.c_str(), name.c_str()) != 0) {
+    const std::error_code ec = last_error();
+    ::unlink(name.c_str());
+    throw fs::filesystem_error("cannot name the recording", from, name, ec);
+  }
+  return true;
+}
+
+const fs::path& made(const fs::path& folder) {
+  fs::create_directories(folder);
+  return folder;
+}
+
+}  // namespace
+
+std::string recording_name(const std::tm& local, int sequence) {
+  char name[32];
+  std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
+  std::string result = name;
+  if (sequence > 1) result += "-" + std::to_string(sequence);
+  return result + kRecordingExtension;
+}
+
+std::optional<RecordingOrder> recording_order(std::string_view file_name) {
+  const std::string_view extension = kRecordingExtension;
+  if (file_name.size() <= extension.size() ||
+      file_name.substr(file_name.size() - extension.size()) != extension)
+    return std::nullopt;
+  std::string_view stem = file_name.substr(0, file_name.size() - extension.size());
+  if (!is_time(stem.substr(0, kTimePattern.size()))) return std::nullopt;
+  RecordingOrder order{std::string(stem.substr(0, kTimePattern.size())), 1};
+  stem.remove_prefix(std::min(stem.size(), kTimePattern.size()));
+  if (stem.empty()) return order;
+  // "-N": N from 2 on, written as recording_name writes it.
+  if (stem.size() < 2 || stem.front() != '-' || stem[1] == '0') return std::nullopt;
+  stem.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), order.sequence);
+  if (ec != std::errc() || end != stem.data() + stem.size() || order.sequence < 2)
+    return std::nullopt;
+  return order;
+}
+
+NewRecording::NewRecording(const fs::path& folder, const std::tm& local)
+    : folder_(made(folder)), local_(local), temporary_(folder_, kUnfinishedPrefix) {}
+
+fs::path NewRecording::keep() {
+  for (int sequence = 1;; ++sequence) {
+    const fs::path name = folder_ / recording_name(local_, sequence);
+    if (take_name(temporary_.path(), name)) {
+      temporary_.placed();
+      prune_recordings(folder_);
+      return name;
+    }
+  }
+}
+
+void remove_stale_recordings(const fs::path& folder) {
+  remove_left_behind(folder, kUnfinishedPrefix);
+}
+
+void prune_recordings(const fs::path& folder) {
+  std::vector<std::pair<RecordingOrder, fs::path>> ours;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    if (auto order = recording_order(it->path().filename().string()))
+      ours.emplace_back(std::move(*order), it->path());
+  }
+  if (ours.size() <= static_cast<std::size_t>(kRecordingsKept)) return;
+  std::sort(ours.begin(), ours.end());
+  const std::size_t extra = ours.size() - static_cast<std::size_t>(kRecordingsKept);
+  // Another game pruning at the same moment may have removed some already.
+  for (std::size_t i = 0; i < extra; ++i) fs::remove(ours[i].second, ec);
 }
 
 }  // namespace quellix::sdl

@@ -1,24 +1,72 @@
 // The player's recordings: every game the desktop program plays goes into recordings/ in the
 // game folder, named by its date and time, and only the newest few are kept.
+//
+// A recording is written under a temporary name that no start counts and takes its own name
+// only once it is whole, so a game killed half-way leaves no file among the recordings; and only
+// names of this form are ever counted or removed, so a file the player put there stays.
 #pragma once
 
+#include <compare>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "temporary_file.h"
 
 namespace quellix::sdl {
 
 inline constexpr const char* kRecordingsFolder = "recordings";
 inline constexpr const char* kRecordingExtension = ".qrec";
 inline constexpr int kRecordingsKept = 20;
+// A recording not yet whole: hidden, and no recording's name.
+inline constexpr const char* kUnfinishedPrefix = ".unfinished-";
 
-// "2026-12-22_18-05-09.qrec": names that sort as their times do.
-std::string recording_name(const std::tm& local);
+// "2026-12-22_18-05-09.qrec" for the first game started in that second, then
+// "2026-12-22_18-05-09-2.qrec", "-3", ... for the next ones (sequence 2, 3, ...).
+std::string recording_name(const std::tm& local, int sequence = 1);
 
-// Makes folder if needed, removes the oldest recordings there so that with a new one
-// kRecordingsKept remain, and returns a free name for the new one. Other files are left alone.
-// Throws std::filesystem::filesystem_error.
-std::filesystem::path make_room_for_recording(const std::filesystem::path& folder,
-                                              const std::tm& local);
+// Where a recording of ours stands among the others: the time in its name (its fields in
+// order, fixed width, so they compare as text), then its sequence number. Names compared as
+// text would put "-10" before "-2", and "-2" before the same second's plain name.
+struct RecordingOrder {
+  std::string time;
+  int sequence = 1;
+  friend auto operator<=>(const RecordingOrder&, const RecordingOrder&) = default;
+};
+// nullopt for a file name that is not one recording_name gives.
+std::optional<RecordingOrder> recording_order(std::string_view file_name);
+
+// A recording being written: a fresh temporary file in the recordings folder, locked for as
+// long as this lives, under a name no start counts as a recording (kUnfinishedPrefix), and
+// removed at the end unless it was kept.
+class NewRecording {
+ public:
+  // Makes folder if needed, and the file there exclusively. Throws
+  // std::filesystem::filesystem_error.
+  NewRecording(const std::filesystem::path& folder, const std::tm& local);
+  NewRecording(const NewRecording&) = delete;
+  NewRecording& operator=(const NewRecording&) = delete;
+
+  // Where the recording is written meanwhile.
+  const std::filesystem::path& file() const { return temporary_.path(); }
+  // Gives the whole recording its name, the first of its second that no other game holds
+  // (taken exclusively: two games never share one), then removes the oldest of ours so that
+  // kRecordingsKept remain. Returns the name. Throws std::filesystem::filesystem_error.
+  std::filesystem::path keep();
+
+ private:
+  std::filesystem::path folder_;
+  std::tm local_;
+  TemporaryFile temporary_;  // removed at the end unless kept
+};
+
+// Removes from folder the temporaries of games that ended without finishing them (killed, the
+// machine off): only ours, and none that a running game still holds or has only just made.
+void remove_stale_recordings(const std::filesystem::path& folder);
+
+// Leaves the newest kRecordingsKept recordings of ours in folder and removes the rest.
+void prune_recordings(const std::filesystem::path& folder);
 
 }  // namespace quellix::sdl

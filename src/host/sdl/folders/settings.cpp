@@ -1,11 +1,13 @@
 #include "settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
 
+#include "temporary_file.h"
 #include "xdg_folders.h"
 
 namespace quellix::sdl {
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Window sizes the program accepts from the file: the smallest it allows, up to what no display
-// has. Positions may be negative (a display left of the first one).
+// has (the window that opens is no larger than its display: within_display). Positions may be
+// negative (a display left of the first one).
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 240;
 constexpr int kMaxSize = 16384;
@@ -96,6 +99,14 @@ WindowSettings load_settings(const fs::path& path) {
   return parse_settings(text);
 }
 
+namespace {
+
+// Where a save is written before it replaces the file: hidden, beside it, one of its own for
+// every save.
+std::string temporary_prefix(const fs::path& path) { return "." + path.filename().string() + "-"; }
+
+}  // namespace
+
 bool save_settings(const fs::path& path, const WindowSettings& settings, std::string& error) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
@@ -103,24 +114,32 @@ bool save_settings(const fs::path& path, const WindowSettings& settings, std::st
     error = "cannot make " + path.parent_path().string() + ": " + ec.message();
     return false;
   }
-  fs::path temp = path;
-  temp += ".new";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << format_settings(settings);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp.string();
+  try {
+    TemporaryFile temp(path.parent_path(), temporary_prefix(path));
+    if (!temp.write_all(format_settings(settings))) {
+      error =
+          "cannot write " + temp.path().string() + ": " + std::generic_category().message(errno);
       return false;
     }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path.string() + ": " + ec.message();
-    fs::remove(temp, ec);
+    fs::rename(temp.path(), path);
+    temp.placed();
+  } catch (const fs::filesystem_error& e) {
+    error = "cannot replace " + path.string() + ": " + e.code().message();
     return false;
   }
   return true;
+}
+
+void remove_left_behind_saves(const fs::path& path) {
+  remove_left_behind(path.parent_path(), temporary_prefix(path));
+  // Earlier versions wrote every save under one name, unlocked.
+  fs::path old = path;
+  old += ".new";
+  std::error_code ec;
+  const auto written = fs::last_write_time(old, ec);
+  if (!ec && fs::is_regular_file(fs::symlink_status(old, ec)) &&
+      fs::file_time_type::clock::now() - written >= kLeftBehindAfter)
+    fs::remove(old, ec);
 }
 
 }  // namespace quellix::sdl

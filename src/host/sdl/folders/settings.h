@@ -31,8 +31,12 @@ std::string format_settings(const WindowSettings& settings);
 
 // A missing or unreadable file gives the defaults.
 WindowSettings load_settings(const std::filesystem::path& path);
-// Writes the file beside itself and renames it into place, so that a crash leaves the old one.
+// Writes the file beside itself, under a hidden temporary name of its own, and renames it into
+// place once whole, so that a crash or a full disk leaves the old one.
 bool save_settings(const std::filesystem::path& path, const WindowSettings& settings,
                    std::string& error);
+// Removes the temporaries of saves that never finished (a kill, a full disk) beside path, but
+// none that a running program is writing.
+void remove_left_behind_saves(const std::filesystem::path& path);
 
 }  // namespace quellix::sdl

@@ -47,29 +47,43 @@ int play_unrecorded(SdlHost& host, const common::TimeOfDay& start, const std::st
   return status;
 }
 
+// The game reads its table of scores as it leaves the title screen for the first level, and
+// not before: a run whose machine never opened the table showed the title and no game, and its
+// recording would only push a game out of the newest kept.
+bool a_game_was_played() { return pc::program_opened(common::kScoreFile); }
+
 int play_recorded(SdlHost& host) {
   std::tm local{};
   // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
   const common::TimeOfDay start = common::local_time_of_day(&local);
-  fs::path file;
+  std::optional<NewRecording> file;
   try {
-    file = make_room_for_recording(kRecordingsFolder, local);
+    fs::create_directories(kRecordingsFolder);
+    remove_stale_recordings(kRecordingsFolder);
+    file.emplace(kRecordingsFolder, local);
   } catch (const fs::filesystem_error& e) {
     return play_unrecorded(host, start, e.what());
   }
   std::optional<replay::Recorder> recorder;
-  recorder.emplace(host, file, replay::describe_start(".", start, kCallClockUs));
+  recorder.emplace(host, file->file(), replay::describe_start(".", start, kCallClockUs));
   if (!recorder->error().empty()) {
-    const std::string why = file.string() + ": " + recorder->error();
+    const std::string why = file->file().string() + ": " + recorder->error();
     recorder.reset();
-    std::error_code ignored;
-    fs::remove(file, ignored);
+    file.reset();
     return play_unrecorded(host, start, why);
   }
   const int status = common::run_on_fresh_machine(*recorder, start, run_program);
   write_final_screen();
-  if (!recorder->finish())
-    std::cerr << "quellix: " << file.string() << ": " << recorder->error() << '\n';
+  // A recording that is not whole, or of no game, is not kept.
+  if (!recorder->finish()) {
+    std::cerr << "quellix: this game is not recorded: " << recorder->error() << '\n';
+  } else if (a_game_was_played()) {
+    try {
+      file->keep();
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "quellix: this game is not recorded: " << e.what() << '\n';
+    }
+  }
   return status;
 }
 
@@ -91,13 +105,18 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
 
 }  // namespace
 
-std::optional<replay::Recording> open_replay(const fs::path& file, const std::string& name) {
+std::optional<replay::Recording> read_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
-  std::string error = read.error;
-  if (read.recording) error = replay::check_pictures(read.recording->header, ".");
-  if (error.empty()) return std::move(read.recording);
-  std::cerr << "quellix: " << name << ": " << error << '\n';
+  if (read.recording) return std::move(read.recording);
+  std::cerr << "quellix: " << name << ": " << read.error << '\n';
   return std::nullopt;
+}
+
+bool replay_fits_folder(const replay::Recording& recording, const std::string& name) {
+  const std::string error = replay::check_pictures(recording.header, ".");
+  if (error.empty()) return true;
+  std::cerr << "quellix: " << name << ": " << error << '\n';
+  return false;
 }
 
 int run_game(SdlHost& host, const replay::Recording* replay) {

@@ -11,10 +11,14 @@
 
 namespace quellix::sdl {
 
-// The recording at file, checked whole and against the pictures of the current folder; nullopt
-// after one line on the standard error stream that names the file (as name) and what is wrong.
-std::optional<replay::Recording> open_replay(const std::filesystem::path& file,
+// The recording at file, read and checked whole; nullopt after one line on the standard error
+// stream that names the file (as name) and what is wrong. Needs no window and no game folder,
+// so a damaged file is refused before either.
+std::optional<replay::Recording> read_replay(const std::filesystem::path& file,
                                              const std::string& name);
+// Whether the recording was made with the pictures of the current folder; false after one such
+// line.
+bool replay_fits_folder(const replay::Recording& recording, const std::string& name);
 
 // Runs the game on the machine driven by host: the recording's game when replay is given (on a
 // scratch copy of its SCORE.DAT, with the player's input held back), else a new game, recorded.

@@ -102,9 +102,12 @@ int main(int argc, char** argv) {
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
-  // A recording named on the command line is where the player was when they named it.
-  std::optional<fs::path> replay_file = command_line.options.replay;
-  if (replay_file) replay_file = fs::absolute(*replay_file);
+  // A recording named on the command line is where the player was when they named it, and one
+  // that cannot be replayed is refused before any window shows.
+  std::optional<quellix::replay::Recording> replay;
+  if (const auto& file = command_line.options.replay;
+      file && !(replay = quellix::sdl::read_replay(fs::absolute(*file), file->string())))
+    return 2;
   if (dir && !enter_folder(*dir)) return 1;
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
@@ -118,9 +121,7 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   if (dir || enter_game_folder()) {
-    std::optional<quellix::replay::Recording> replay;
-    if (replay_file &&
-        !(replay = quellix::sdl::open_replay(*replay_file, command_line.options.replay->string())))
+    if (replay && !quellix::sdl::replay_fits_folder(*replay, command_line.options.replay->string()))
       status = 2;
     else
       status = play(*window, replay ? &*replay : nullptr);

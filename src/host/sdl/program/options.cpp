@@ -71,7 +71,8 @@ std::optional<WindowSize> parse_window_size(std::string_view text) {
   };
   const auto w = number(text.substr(0, x));
   const auto h = number(text.substr(x + 1));
-  // Beyond any display there is; the bound keeps a slip of the finger from asking for gigabytes.
+  // Beyond any display there is: nonsense, refused. A size within it that the display cannot
+  // show is cut to the display when the window opens (within_display).
   constexpr int kMax = 16384;
   if (!w || !h || *w < 320 || *h < 240 || *w > kMax || *h > kMax) return std::nullopt;
   return WindowSize{*w, *h};

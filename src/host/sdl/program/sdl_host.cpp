@@ -117,6 +117,7 @@ void SdlHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         set_pause(clock_.reasons() & ~PausedClock::kByFocus);
         mouse_from_window();
+        if (!clock_.paused()) buttons_from_window();
       }
       break;
     case SDL_KEYDOWN:
@@ -199,6 +200,21 @@ void SdlHost::mouse_from_window() {
   int y = 0;
   SDL_GetMouseState(&x, &y);
   update_mouse(x, y);
+}
+
+void SdlHost::buttons_from_window() {
+  // SDL's own idea of the buttons misses a release made over another window; the pointer's
+  // state on the whole screen does not.
+  const auto bits = [](Uint32 mask) {
+    std::uint16_t b = 0;
+    if (mask & SDL_BUTTON_LMASK) b |= MouseButtons::kLeft;
+    if (mask & SDL_BUTTON_RMASK) b |= MouseButtons::kRight;
+    if (mask & SDL_BUTTON_MMASK) b |= MouseButtons::kMiddle;
+    return b;
+  };
+  const std::uint16_t window_down = bits(SDL_GetMouseState(nullptr, nullptr));
+  const std::uint16_t really_down = bits(SDL_GetGlobalMouseState(nullptr, nullptr));
+  input_.take_buttons(window_down, really_down, now_us());
 }
 
 void SdlHost::set_pause(unsigned reasons) {

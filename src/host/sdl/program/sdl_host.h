@@ -48,6 +48,7 @@ class SdlHost : public pc::Host {
   void handle_button(const SDL_MouseButtonEvent& event);
   void update_mouse(int x, int y);
   void mouse_from_window();
+  void buttons_from_window();
   // The game stands still for these reasons (common::PausedClock's), or goes on.
   void set_pause(unsigned reasons);
   void hold_while_paused();

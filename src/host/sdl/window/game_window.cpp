@@ -1,12 +1,16 @@
 #include "game_window.h"
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
 #include <string_view>
 
+#include "draw_surface.h"
 #include "pause_sign.h"
 #include "present_spans.h"
 #include "window_icon.h"
 #include "window_manager.h"
+#include "window_start.h"
 
 namespace quellix::sdl {
 
@@ -33,10 +37,13 @@ void choose_video_drivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// The saved place, when some display still shows part of a window there; centred otherwise.
+// The saved place, when some display still shows part of a window there; centred otherwise. The
+// size is bounded by the usable area of the display it opens on: a size no display shows would
+// only cost memory (four bytes a pixel, twice over where the picture is converted).
 SDL_Window* create_window(const WindowSettings& settings) {
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
+  int display = 0;
   if (settings.x && settings.y) {
     const SDL_Rect wanted{*settings.x, *settings.y, settings.width, settings.height};
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
@@ -45,11 +52,16 @@ SDL_Window* create_window(const WindowSettings& settings) {
       if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&wanted, &bounds, &common)) {
         x = wanted.x;
         y = wanted.y;
+        display = i;
         break;
       }
     }
   }
-  return SDL_CreateWindow("Quellix", x, y, settings.width, settings.height, kWindowFlags);
+  std::optional<Rect> usable;
+  if (SDL_Rect area; SDL_GetDisplayUsableBounds(display, &area) == 0)
+    usable = Rect{area.x, area.y, area.w, area.h};
+  const WindowSettings fitted = within_display(settings, usable);
+  return SDL_CreateWindow("Quellix", x, y, fitted.width, fitted.height, kWindowFlags);
 }
 
 // Opens the window and makes sure it has a surface to draw on. The native window surface is
@@ -226,16 +238,9 @@ Rect GameWindow::picture_in_window() const {
   return {p.x * w / pw, p.y * h / ph, p.w * w / pw, p.h * h / ph};
 }
 
-void GameWindow::redraw_everything(SDL_Surface* surface) {
-  if (staging_ && (staging_->w != surface->w || staging_->h != surface->h)) {
-    SDL_FreeSurface(staging_);
-    staging_ = nullptr;
-  }
-  if (!staging_ && surface->format->format != SDL_PIXELFORMAT_RGB888)
-    staging_ =
-        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+void GameWindow::redraw_everything(SDL_Surface* surface, SDL_Surface* target) {
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-  if (staging_) SDL_FillRect(staging_, nullptr, 0);
+  if (target != surface) SDL_FillRect(target, nullptr, 0);
 }
 
 void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& changed) {
@@ -245,18 +250,29 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
     redraw_ = true;  // minimised, or being resized: what changed meanwhile is not on it
     return;
   }
+  const bool new_staging = !staging_ || staging_->w != surface->w || staging_->h != surface->h;
+  std::string error;
+  SDL_Surface* target = draw_surface(surface, staging_, error);
+  if (!target) {
+    // Nothing is drawn rather than four bytes a pixel into a surface with fewer; the next
+    // present tries again.
+    if (!cannot_draw_) std::cerr << "quellix: cannot show the picture: " << error << '\n';
+    cannot_draw_ = true;
+    redraw_ = true;
+    return;
+  }
+  cannot_draw_ = false;
   const Rect dest = picture_in(surface->w, surface->h);
-  const bool full = redraw_ || !scaler_.fits(frame.width, frame.height, dest) ||
-                    (staging_ && (staging_->w != surface->w || staging_->h != surface->h));
+  const bool full =
+      redraw_ || !scaler_.fits(frame.width, frame.height, dest) || (staging_ && new_staging);
   if (full) {
-    redraw_everything(surface);
+    redraw_everything(surface, target);
     scaler_.configure(frame.width, frame.height, dest);
     redraw_ = false;
   } else if (changed.empty()) {
     return;
   }
 
-  SDL_Surface* target = staging_ ? staging_ : surface;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   auto* pixels = static_cast<std::uint32_t*>(target->pixels);
   const int pitch = target->pitch / 4;

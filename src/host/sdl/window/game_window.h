@@ -59,7 +59,7 @@ class GameWindow {
  private:
   explicit GameWindow(SDL_Window* window);
   void read_refresh_rate();
-  void redraw_everything(SDL_Surface* surface);
+  void redraw_everything(SDL_Surface* surface, SDL_Surface* target);
   common::Rect picture_in(int width, int height) const;
   void remember_windowed_place();
 
@@ -74,6 +74,7 @@ class GameWindow {
   int framed_x_ = 0;         // the place of its frame, where the window manager draws one
   int framed_y_ = 0;
   SDL_Surface* staging_ = nullptr;  // only when the window surface is not 32-bit XRGB
+  bool cannot_draw_ = false;        // said so on the terminal
   Scaler scaler_;
   std::vector<common::Rect> drawn_;
   std::vector<SDL_Rect> rects_;

@@ -1,5 +1,6 @@
 #include "window_start.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -18,6 +19,22 @@ WindowSettings with_options(WindowSettings saved, const Options& options) {
 
 namespace {
 
+// The smallest window the program allows (GameWindow's minimum size).
+constexpr int kMinWindowWidth = 320;
+constexpr int kMinWindowHeight = 240;
+
+}  // namespace
+
+WindowSettings within_display(WindowSettings settings, std::optional<common::Rect> usable) {
+  const int most_w = usable && usable->w > 0 ? usable->w : kUnknownDisplayWidth;
+  const int most_h = usable && usable->h > 0 ? usable->h : kUnknownDisplayHeight;
+  settings.width = std::max(kMinWindowWidth, std::min(settings.width, most_w));
+  settings.height = std::max(kMinWindowHeight, std::min(settings.height, most_h));
+  return settings;
+}
+
+namespace {
+
 std::optional<std::filesystem::path> this_users_settings() {
   return settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
@@ -26,7 +43,9 @@ std::optional<std::filesystem::path> this_users_settings() {
 
 WindowSettings load_window_settings() {
   const auto path = this_users_settings();
-  return path ? load_settings(*path) : WindowSettings{};
+  if (!path) return {};
+  remove_left_behind_saves(*path);
+  return load_settings(*path);
 }
 
 void save_window_settings(const WindowSettings& settings) {
