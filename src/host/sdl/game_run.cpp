@@ -93,8 +93,10 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
   replay::Player player(recording, &host);
   const int status = replay::run_machine(player, recording.header.start, run_program);
   write_final_screen();
-  if (const std::string lost = player.out_of_step(); !lost.empty())
+  if (const std::string lost = player.out_of_step(); !lost.empty()) {
     std::cerr << "quellix: the replay went out of step: " << lost << '\n';
+    return replay::kStatusOutOfStep;
+  }
   return status;
 }
 
