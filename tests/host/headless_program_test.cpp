@@ -124,6 +124,18 @@ TEST(HeadlessProgram, AFolderAsTheScriptIsOneClearLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+TEST(HeadlessProgram, ARunRemovesTheTemporaryOfASaveCutOff) {
+  const TempDir dir;
+  copy_game_data(kDataDir, dir.path());
+  write_file(dir / "SCORE.DAT.Ab3xYz", "half a table");
+  write_file(dir / "SCORE.DAT.keep", "the player's own");
+  write_file(dir / "wait.txt", "wait 100\n");
+  const ProgramRun run = run_program(kProgram, {"wait.txt"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "SCORE.DAT.Ab3xYz"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "SCORE.DAT.keep"));
+}
+
 struct FolderCase {
   const char* file;
   const char* message;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "header.h"
+#include "machine.h"
 #include "peli.h"
 #include "recorded_runs.h"
 #include "runner.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
 
+  // A run killed while the game saved its table may have left the save's temporary behind.
+  quellix::pc::remove_stale_temporaries(quellix::replay::kScoreFile);
   RunOptions options;
   options.start = *parse_time_of_day(time_text);
   options.limit_us = limit_s * 1000000;

@@ -58,6 +58,8 @@ int play_unrecorded(SdlHost& host, const replay::StartTime& start, const std::st
 }
 
 int play_recorded(SdlHost& host) {
+  // A game killed while it saved its table may have left the save's temporary behind.
+  pc::remove_stale_temporaries(replay::kScoreFile);
   std::tm local{};
   const replay::StartTime start = local_start(local);
   fs::path file;
