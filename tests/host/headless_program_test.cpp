@@ -153,10 +153,18 @@ TEST_P(DataFileAsFolder, EndsTheGameWithItsOwnMessage) {
   std::filesystem::remove(dir / GetParam().file);
   std::filesystem::create_directories(dir / GetParam().file / "inside");
   write_file(dir / "wait.txt", "wait 500\nclick left\nwait 1500\n");
-  const ProgramRun run = run_program(kProgram, {"wait.txt"}, dir.path());
-  EXPECT_EQ(run.status, 1) << run.err;
-  const std::string& said = GetParam().on_stderr ? run.err : run.out;
-  EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+  // Recorded or not: the recording's header reads the same files first.
+  for (const bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+    const ProgramRun run =
+        run_program(kProgram,
+                    recorded ? std::vector<std::string>{"--record", "run.qrec", "wait.txt"}
+                             : std::vector<std::string>{"wait.txt"},
+                    dir.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string& said = GetParam().on_stderr ? run.err : run.out;
+    EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

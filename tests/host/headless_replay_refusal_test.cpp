@@ -180,6 +180,11 @@ TEST(HeadlessReplayRefusal, ARecordingMadeWithOtherPicturesIsRefused) {
   const ProgramRun absent = run_program(kProgram, {"--replay", "nowhere.qrec"}, fixture.dir.path());
   EXPECT_EQ(absent.status, 2);
   EXPECT_EQ(absent.err, "quellix-headless: nowhere.qrec: cannot be read\n");
+
+  std::filesystem::create_directories(fixture.dir / "folder.qrec" / "inside");
+  const ProgramRun folder = run_program(kProgram, {"--replay", "folder.qrec"}, fixture.dir.path());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "quellix-headless: folder.qrec: cannot be read\n");
 }
 
 // A replay that the game leaves and a replay the host cuts short end with statuses of their own,
