@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "header.h"
 #include "pause_sign.h"
+#include "recording_file.h"
 #include "run_headless.h"
 #include "screenshot.h"
 #include "viewport.h"
@@ -397,6 +399,24 @@ TEST_F(DesktopOnBareX, AFolderToReplayIsRefusedLikeAnUnreadableFile) {
   EXPECT_EQ(wait_for(replay), 2);
   EXPECT_NE(quellix::testing::read_file(log).find("folder.qrec: cannot be read"), std::string::npos)
       << quellix::testing::read_file(log);
+}
+
+TEST_F(DesktopOnBareX, AReplayOutOfStepEndsWithItsOwnStatus) {
+  // A recording of these very files whose run ends before the game's first call.
+  {
+    replay::RecordingWriter writer(game_.path() / "other.qrec",
+                                   replay::describe_start(game_.path(), {12, 0, 0, 0}, 1000));
+    writer.write("\x08");
+    ASSERT_TRUE(writer.close()) << writer.error();
+  }
+  const fs::path log = home_.path() / "replay.log";
+  start({"--replay", (game_.path() / "other.qrec").string()}, log);
+  ASSERT_TRUE(eventually([&] {
+    return quellix::testing::read_file(log).find("the replay went out of step") !=
+           std::string::npos;
+  })) << quellix::testing::read_file(log);
+  xdotool("key space");
+  EXPECT_EQ(wait_for(game_pid_), 4);
 }
 
 }  // namespace
