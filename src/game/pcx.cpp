@@ -1,5 +1,6 @@
 #include "pcx.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,9 @@ void usepalette(const char* tiedosto) {
   if (!file) fail_picture("Couldn't open palette-file '", tiedosto);
   // A file shorter than its palette is read from its start, and what is missing counts as 0.
   if (std::fseek(file, -768, SEEK_END) != 0) std::rewind(file);
-  unsigned char raw[768] = {};
-  std::fread(raw, 1, sizeof raw, file);
+  unsigned char raw[768];
+  const std::size_t got = std::fread(raw, 1, sizeof raw, file);
+  std::fill(raw + got, raw + sizeof raw, static_cast<unsigned char>(0));
   std::fclose(file);
   for (int k = 0; k < 768; ++k) paletti[k] = raw[k] / 4;
   outportb(0x3C8, 0);

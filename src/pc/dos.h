@@ -84,8 +84,9 @@ bool replace_file(const char* name, std::string_view bytes);
 
 // The same, for contents made from what the file holds at the moment of saving: make is given
 // the old contents (nullptr when the file is missing or cannot be read) and returns the new.
-// Savers of one file take turns (an advisory lock), so what another program saved a moment
-// ago is in what make is given, and nothing of it is lost.
+// Savers of one file take turns (an advisory lock on the file, or on its folder while there is
+// no file yet), so what another program saved a moment ago is in what make is given, and
+// nothing of it is lost. (A folder this user may write but not read has no lock to take.)
 using MakeContents = std::function<std::string(const std::string* current)>;
 bool update_file(const char* name, const MakeContents& make);
 

@@ -1,5 +1,6 @@
 // Files the game reads as DOS opened them, and files that must survive a crash and a second game
 // saving at the same moment: written whole beside the old one, under a lock, then swapped in.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,8 +50,13 @@ class Fd {
   ~Fd() { reset(); }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  // A lock taken through the descriptor is let go first: a process forked meanwhile holds a
+  // copy of it, which would otherwise keep the lock after this one is done.
   void reset(int fd = -1) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) {
+      ::flock(fd_, LOCK_UN);
+      ::close(fd_);
+    }
     fd_ = fd;
   }
   int get() const { return fd_; }
@@ -84,15 +90,26 @@ bool write_all(int fd, std::string_view bytes) {
 
 // The old file, open for writing and locked, as DOS would have opened it for writing: a file
 // this user may not write, or a folder, is a file that cannot be opened. `missing` when there is
-// none yet; the save then creates it, and there is nothing to lock.
+// none yet; the save then creates it, and its folder is locked instead (when it can be opened),
+// so that two first saves take turns too.
 struct OldFile {
   Fd fd;
+  Fd folder;
   bool missing = false;
   bool readable = false;
   struct stat st {};
 };
 
-bool open_old(const std::string& path, OldFile& old) {
+// wait: false gives up at once when another saver holds the lock.
+bool lock(int fd, bool wait) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0;
+}
+
+bool open_old(const std::string& path, OldFile& old, bool wait = true) {
   for (int tries = 0; tries < kLockTries; ++tries) {
     old.readable = true;
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -102,15 +119,19 @@ bool open_old(const std::string& path, OldFile& old) {
     }
     if (fd < 0) {
       old.missing = errno == ENOENT;
-      return old.missing;
+      if (!old.missing || old.folder.get() >= 0) return old.missing;
+      old.folder.reset(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (old.folder.get() < 0) return wait;  // a folder it cannot read: no turns to take
+      if (!lock(old.folder.get(), wait)) return false;
+      // Another first save may have put the file in place while this one waited: look again.
+      continue;
     }
+    // There is a file: its own lock is the one its savers take turns on.
+    old.missing = false;
+    old.folder.reset();
     old.fd.reset(fd);
     if (::fstat(fd, &old.st) != 0 || !S_ISREG(old.st.st_mode)) return false;
-    int locked;
-    do {
-      locked = ::flock(fd, LOCK_EX);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) return false;
+    if (!lock(fd, wait)) return false;
     // Another saver may have swapped a new file in while this one waited: that one is the file.
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0 && now.st_dev == old.st.st_dev &&
@@ -119,6 +140,20 @@ bool open_old(const std::string& path, OldFile& old) {
     old.fd.reset();
   }
   return false;
+}
+
+// A temporary of a save of the file named base, by its name: base, a dot and mkostemp's six
+// letters or digits.
+bool is_temporary_of(const std::string& entry, const std::string& base) {
+  constexpr std::size_t kLetters = 6;
+  if (entry.size() != base.size() + 1 + kLetters || entry.compare(0, base.size(), base) != 0 ||
+      entry[base.size()] != '.')
+    return false;
+  for (std::size_t k = base.size() + 1; k < entry.size(); ++k) {
+    const char c = entry[k];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
 }
 
 mode_t creation_mode() {
@@ -184,6 +219,31 @@ bool update_file(const char* name, const MakeContents& make) {
 
   if (detail::machine().host) detail::machine().host->file_saved(name);
   return true;
+}
+
+int remove_stale_temporaries(const char* name) {
+  const std::string path = resolve_links(name);
+  if (path.empty()) return 0;
+  // Under the savers' lock, no save is between making its temporary and swapping it in: every
+  // temporary there is one whose save was cut off. A save under way now keeps its own, and the
+  // leftovers wait for the next start.
+  OldFile old;
+  if (!open_old(path, old, false) || (old.missing && old.folder.get() < 0)) return 0;
+  const std::string folder = folder_of(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return 0;
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!is_temporary_of(entry->d_name, base)) continue;
+    const std::string file = folder + "/" + entry->d_name;
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0)
+      ++removed;
+  }
+  ::closedir(listing);
+  return removed;
 }
 
 bool replace_file(const char* name, std::string_view bytes) {

@@ -99,4 +99,12 @@ bool program_opened(const char* name);
 // Count of end-of-interrupt commands the interrupt controller has seen.
 std::uint64_t eoi_count();
 
+// ---- the disk --------------------------------------------------------------------------------
+
+// Removes the temporaries that saves of the file name (relative to the current folder) left
+// beside it when they were cut off (the program killed half-way): name.XXXXXX, as replace_file
+// makes them. Only while no other program is saving that file (its savers' lock is free), so a
+// save under way keeps its own; returns how many were removed. For a host, at its start.
+int remove_stale_temporaries(const char* name);
+
 }  // namespace quellix::pc

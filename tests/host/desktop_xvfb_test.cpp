@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "event_stream.h"
+#include "header.h"
 #include "mouse_buttons.h"
 #include "pause_sign.h"
 #include "recording_file.h"
@@ -57,15 +58,18 @@ bool on_path(const char* name) {
   return false;
 }
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1) {
+// log: where what the program prints goes (empty: nowhere).
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1,
+            const fs::path& log = {}) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
     // Quiet: the server's notes and the game's start-up lines are not the test's output.
     const int quiet = open("/dev/null", O_RDWR);
+    const int out = log.empty() ? quiet : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(quiet, 0);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
+    dup2(out, 1);
+    dup2(out, 2);
     for (int fd = 3; fd < 256; ++fd)
       if (fd != keep_fd) close(fd);
     std::vector<char*> argv;
@@ -75,6 +79,14 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_
     _exit(127);
   }
   return pid;
+}
+
+// Waits for the program's own end: its exit status, or 128 + the signal that ended it.
+int wait_for(pid_t& pid) {
+  int status = 0;
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+  pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 void stop(pid_t& pid) {
@@ -154,10 +166,10 @@ class DesktopOnBareX : public ::testing::Test {
     stop(xvfb_);
   }
 
-  void start(const std::vector<std::string>& options = {}) {
+  void start(const std::vector<std::string>& options = {}, const fs::path& log = {}) {
     std::vector<std::string> args = {kProgram.string(), "--dir", game_.path().string()};
     args.insert(args.end(), options.begin(), options.end());
-    game_pid_ = spawn(args, game_.path());
+    game_pid_ = spawn(args, game_.path(), -1, log);
     ASSERT_TRUE(eventually([&] { return window().found; })) << "no window";
     // Keys go to the window under the pointer: there is no window manager to give it focus.
     const WindowPlace w = window();
@@ -464,6 +476,72 @@ TEST_F(DesktopOnBareX, AClickReleasedOverAnotherWindowDoesNotCostTheNextOne) {
   pause_ms(500);
   quit();
   EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
+}
+
+// Every game is recorded, and the recording's header reads the data files first: a folder where
+// one should be is still only a file the game cannot open, with the game's own last words.
+TEST_F(DesktopOnBareX, AFolderForADataFileEndsTheGameWithItsOwnMessage) {
+  struct Case {
+    const char* file;
+    const char* message;
+    bool after_the_title;  // the table is read once the title screen is left
+  };
+  const Case cases[] = {
+      {"pics2.pcx", "Couldn't open palette-file 'pics2.pcx'.", false},
+      {"bg2.pcx", "Couldn't open picture-file 'bg2.pcx'.", false},
+      {"SCORE.DAT", "ERROR: File SCORE.DAT is missing!", true},
+  };
+  const fs::path log = home_.path() / "game.log";
+  for (const auto& [file, message, after_the_title] : cases) {
+    SCOPED_TRACE(file);
+    const std::string kept = quellix::testing::read_file(game_.path() / file);
+    fs::remove(game_.path() / file);
+    fs::create_directories(game_.path() / file / "inside");
+    start({}, log);
+    // The game asks for the mouse to move before it reads its files.
+    xdotool("mousemove_relative 5 5");
+    if (after_the_title) {
+      pause_ms(700);
+      xdotool("click 1");
+    }
+    ASSERT_TRUE(eventually([&, message = message] {
+      return quellix::testing::read_file(log).find(message) != std::string::npos;
+    })) << quellix::testing::read_file(log);
+    // The last words stay up until the player has seen them.
+    xdotool("key space");
+    EXPECT_EQ(wait_for(game_pid_), 1);
+    fs::remove_all(game_.path() / file);
+    quellix::testing::write_file(game_.path() / file, kept);
+  }
+}
+
+TEST_F(DesktopOnBareX, AFolderToReplayIsRefusedLikeAnUnreadableFile) {
+  fs::create_directories(game_.path() / "folder.qrec" / "inside");
+  const fs::path log = home_.path() / "replay.log";
+  pid_t replay = spawn({kProgram.string(), "--dir", game_.path().string(), "--replay",
+                        (game_.path() / "folder.qrec").string()},
+                       game_.path(), -1, log);
+  EXPECT_EQ(wait_for(replay), 2);
+  EXPECT_NE(quellix::testing::read_file(log).find("folder.qrec: cannot be read"), std::string::npos)
+      << quellix::testing::read_file(log);
+}
+
+TEST_F(DesktopOnBareX, AReplayOutOfStepEndsWithItsOwnStatus) {
+  // A recording of these very files whose run ends before the game's first call.
+  {
+    replay::RecordingWriter writer(game_.path() / "other.qrec",
+                                   replay::describe_start(game_.path(), {12, 0, 0, 0}, 1000));
+    writer.write("\x08");
+    ASSERT_TRUE(writer.close()) << writer.error();
+  }
+  const fs::path log = home_.path() / "replay.log";
+  start({"--replay", (game_.path() / "other.qrec").string()}, log);
+  ASSERT_TRUE(eventually([&] {
+    return quellix::testing::read_file(log).find("the replay went out of step") !=
+           std::string::npos;
+  })) << quellix::testing::read_file(log);
+  xdotool("key space");
+  EXPECT_EQ(wait_for(game_pid_), 4);
 }
 
 }  // namespace

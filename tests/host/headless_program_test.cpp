@@ -124,6 +124,18 @@ TEST(HeadlessProgram, AFolderAsTheScriptIsOneClearLine) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+TEST(HeadlessProgram, ARunRemovesTheTemporaryOfASaveCutOff) {
+  const TempDir dir;
+  copy_game_data(kDataDir, dir.path());
+  write_file(dir / "SCORE.DAT.Ab3xYz", "half a table");
+  write_file(dir / "SCORE.DAT.keep", "the player's own");
+  write_file(dir / "wait.txt", "wait 100\n");
+  const ProgramRun run = run_program(kProgram, {"wait.txt"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "SCORE.DAT.Ab3xYz"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "SCORE.DAT.keep"));
+}
+
 struct FolderCase {
   const char* file;
   const char* message;
@@ -141,10 +153,18 @@ TEST_P(DataFileAsFolder, EndsTheGameWithItsOwnMessage) {
   std::filesystem::remove(dir / GetParam().file);
   std::filesystem::create_directories(dir / GetParam().file / "inside");
   write_file(dir / "wait.txt", "wait 500\nclick left\nwait 1500\n");
-  const ProgramRun run = run_program(kProgram, {"wait.txt"}, dir.path());
-  EXPECT_EQ(run.status, 1) << run.err;
-  const std::string& said = GetParam().on_stderr ? run.err : run.out;
-  EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+  // Recorded or not: the recording's header reads the same files first.
+  for (const bool recorded : {false, true}) {
+    SCOPED_TRACE(recorded ? "recorded" : "not recorded");
+    const ProgramRun run =
+        run_program(kProgram,
+                    recorded ? std::vector<std::string>{"--record", "run.qrec", "wait.txt"}
+                             : std::vector<std::string>{"wait.txt"},
+                    dir.path());
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string& said = GetParam().on_stderr ? run.err : run.out;
+    EXPECT_NE(said.find(GetParam().message), std::string::npos) << said;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

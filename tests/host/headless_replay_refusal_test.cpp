@@ -180,6 +180,32 @@ TEST(HeadlessReplayRefusal, ARecordingMadeWithOtherPicturesIsRefused) {
   const ProgramRun absent = run_program(kProgram, {"--replay", "nowhere.qrec"}, fixture.dir.path());
   EXPECT_EQ(absent.status, 2);
   EXPECT_EQ(absent.err, "quellix-headless: nowhere.qrec: cannot be read\n");
+
+  std::filesystem::create_directories(fixture.dir / "folder.qrec" / "inside");
+  const ProgramRun folder = run_program(kProgram, {"--replay", "folder.qrec"}, fixture.dir.path());
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_EQ(folder.err, "quellix-headless: folder.qrec: cannot be read\n");
+}
+
+// A replay that the game leaves and a replay the host cuts short end with statuses of their own,
+// so that a script can tell another build of the game from a picture asked of a moment too late.
+TEST(HeadlessReplayStatus, OutOfStepAndStoppedByTheHostDiffer) {
+  const Fixture fixture;
+  // The game's first call is a poll; this recording ends the run before any.
+  write_file(fixture.dir / "other.qrec",
+             with_events(fixture.recording, fixture.header_bytes, "\x08"));
+  const ProgramRun lost = run_program(kProgram, {"--replay", "other.qrec"}, fixture.dir.path());
+  EXPECT_EQ(lost.status, 4) << lost.err;
+  EXPECT_NE(lost.err.find("other.qrec: the replay went out of step: at machine time 0 ms the "
+                          "program made a poll where its recording has the program's end"),
+            std::string::npos)
+      << lost.err;
+
+  const ProgramRun late = run_program(
+      kProgram, {"--replay", "good.qrec", "--shot-at", "999999", "late.png"}, fixture.dir.path());
+  EXPECT_EQ(late.status, 3) << late.err;
+  EXPECT_NE(late.err.find("--shot-at 999999: the recording ends at"), std::string::npos)
+      << late.err;
 }
 
 }  // namespace

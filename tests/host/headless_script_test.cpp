@@ -149,5 +149,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"crlf_lines_count", "wait 1\r\nwait 2\r\nwait x\r\n", 3, "bad number 'x'"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// A run-away word (a file given as the script, a line with no breaks) is quoted only in part.
+TEST(BadScript, QuotesOnlyTheStartOfALongWord) {
+  const std::string word = "\u00e9" + std::string(10 * 1024 * 1024, 'x');
+  // Its first 40 bytes, and never half of the two-byte letter at the front.
+  const std::string shown = "\u00e9" + std::string(38, 'x') + "...";
+  const std::string cases[][2] = {
+      {word + "\n", "unknown command '" + shown + "'"},
+      {"tap " + word + "\n", "unknown key '" + shown + "'"},
+      {"click " + word + "\n", "unknown mouse button '" + shown + "'"},
+      {"wait " + word + "\n", "bad number '" + shown + "' for the wait"},
+      {"mouse 1" + std::string(1 << 20, '0') + " 0\n",
+       "x must be 0 to 319, not 1" + std::string(39, '0') + "..."},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(message);
+    const ParseResult r = parse_script(text);
+    ASSERT_TRUE(r.error);
+    EXPECT_LT(r.error->message.size(), 120u);
+    EXPECT_NE(r.error->message.find(message), std::string::npos) << r.error->message.substr(0, 200);
+  }
+}
+
 }  // namespace
 }  // namespace quellix::headless

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dos.h"
+#include "event_stream.h"
 #include "fake_host.h"
 #include "fresh_machine.h"
 #include "player.h"
@@ -135,6 +136,62 @@ TEST(ReplayMachine, AProgramThatGoesItsOwnWayIsStopped) {
     EXPECT_EQ(common::run_on_fresh_machine(player, kStart, [] {}), 0);
     EXPECT_NE(player.out_of_step().find("before its recording did"), std::string::npos);
   }
+}
+
+// The events of a recording's stream, in order.
+std::vector<replay::Decoded> events_of(const replay::Recording& recording) {
+  std::vector<replay::Decoded> events;
+  replay::EventReader reader(recording.events, recording.header.call_clock_us);
+  while (!reader.at_end()) {
+    const auto event = reader.next();
+    if (!event) break;
+    events.push_back(*event);
+  }
+  return events;
+}
+
+TEST(ReplayMachine, AMouseToldAgainUnchangedIsRecordedOnce) {
+  const TempDir dir;
+  const Recorded recorded = record(dir);
+  std::vector<std::string> mice;
+  for (const auto& event : events_of(recorded.recording)) {
+    if (event.event != replay::Event::kMouse) continue;
+    mice.push_back(std::to_string(event.buttons) + " " + std::to_string(event.x) + "," +
+                   std::to_string(event.y));
+  }
+  // The player's hands told the mouse three times; the second told nothing new.
+  EXPECT_EQ(mice, (std::vector<std::string>{"1 200,50", "2 638,199"}));
+}
+
+TEST(ReplayMachine, AReplayRecordedAgainKeepsWhereItWentOutOfStep) {
+  const TempDir dir;
+  const Recorded recorded = record(dir);
+  // The recording starts with a poll; this program first looks at the clock.
+  const auto diverging = [] {
+    pc::delay(7);
+    pc::getch();
+  };
+  const auto again = dir / "again.qrec";
+  {
+    replay::Player player(recorded.recording, nullptr);
+    replay::Recorder recorder(player, again, recorded.recording.header);
+    EXPECT_EQ(common::run_on_fresh_machine(recorder, kStart, diverging), replay::kStatusOutOfStep);
+    EXPECT_NE(player.out_of_step().find("made a look at the clock"), std::string::npos)
+        << player.out_of_step();
+    EXPECT_TRUE(recorder.finish()) << recorder.error();
+  }
+  auto read = replay::read_recording(again);
+  ASSERT_TRUE(read.recording) << read.error;
+  // The run did not end by itself: the host ended it, out of step, at the clock look.
+  const auto events = events_of(*read.recording);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().event, replay::Event::kEnd);
+  EXPECT_EQ(events.back().status, replay::kStatusOutOfStep);
+
+  // Played back, the second recording ends the same program at the same place, in step.
+  replay::Player player(*read.recording, nullptr);
+  EXPECT_EQ(common::run_on_fresh_machine(player, kStart, diverging), replay::kStatusOutOfStep);
+  EXPECT_EQ(player.out_of_step(), "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Files replaced whole: the bytes land, and the host hears of the save (and only of a save).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dos.h"
 #include "fake_host.h"
 #include "machine.h"
+#include "other_process.h"
 
 namespace quellix::pc {
 namespace {
@@ -72,6 +75,85 @@ TEST_F(ReplaceFile, AnUpdateIsMadeFromTheFileAsItIsWhileOtherSaversWait) {
   EXPECT_TRUE(others_wait);
   std::ifstream in("T.DAT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old+new");
+}
+
+TEST_F(ReplaceFile, TheFirstSaveOfAFileKeepsAnotherSaverWaitingToo) {
+  // Another game saves while this one makes the file's first contents; it outlives this save,
+  // which it has to wait for.
+  std::optional<testing::Child> other;
+  ASSERT_TRUE(update_file("T.DAT", [&](const std::string* current) {
+    testing::Signal started;
+    other.emplace([&] {
+      started.be_giver();
+      started.give();
+      const bool saved = update_file("T.DAT", [](const std::string* mine) {
+        return (mine ? *mine : std::string("none")) + "+other";
+      });
+      return saved ? 0 : 1;
+    });
+    started.be_waiter();
+    EXPECT_TRUE(started.wait());
+    // Time enough for a saver that does not wait to be done before this one is.
+    ::usleep(200 * 1000);
+    return (current ? *current : std::string("none")) + "+first";
+  }));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->wait(), 0);
+  // The other game's save came after this one's and was made from it.
+  std::ifstream in("T.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "none+first+other");
+}
+
+// What a save cut off by a kill leaves, and names that only look alike.
+const char* const kLeftovers[] = {"T.DAT.a1B2c3", "T.DAT.XXXXXX"};
+const char* const kOthers[] = {"T.DAT.bak", "T.DAT.abcdefg", "T.DAT.abc-ef", "U.DAT.abcdef",
+                               "T.DAT"};
+
+void plant(const char* const* names, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) std::ofstream(names[k]) << "x";
+}
+
+TEST_F(ReplaceFile, AStartRemovesOnlyTheTemporariesOfSavesCutOff) {
+  plant(kLeftovers, std::size(kLeftovers));
+  plant(kOthers, std::size(kOthers));
+  fs::create_directory("T.DAT.folder");
+  EXPECT_EQ(remove_stale_temporaries("T.DAT"), 2);
+  for (const char* name : kLeftovers) EXPECT_FALSE(fs::exists(name)) << name;
+  for (const char* name : kOthers) EXPECT_TRUE(fs::exists(name)) << name;
+  EXPECT_TRUE(fs::is_directory("T.DAT.folder"));
+  // With no file yet, its folder's lock is the one taken.
+  fs::remove("T.DAT");
+  plant(kLeftovers, 1);
+  EXPECT_EQ(remove_stale_temporaries("T.DAT"), 1);
+  EXPECT_FALSE(fs::exists(kLeftovers[0]));
+}
+
+TEST_F(ReplaceFile, ASaveUnderWayKeepsItsTemporary) {
+  for (const bool file_there : {true, false}) {
+    SCOPED_TRACE(file_there ? "the file is there" : "the first save");
+    fs::remove("T.DAT");
+    if (file_there) std::ofstream("T.DAT") << "old";
+    // Another game is saving: it holds the savers' lock, and its temporary is in the folder.
+    testing::Signal saving;
+    testing::Child other([&] {
+      saving.be_giver();
+      update_file("T.DAT", [&](const std::string*) {
+        std::ofstream("T.DAT.a1B2c3") << "new";
+        saving.give();
+        for (;;) ::pause();
+        return std::string();
+      });
+      return 0;
+    });
+    saving.be_waiter();
+    ASSERT_TRUE(saving.wait());
+    EXPECT_EQ(remove_stale_temporaries("T.DAT"), 0);
+    EXPECT_TRUE(fs::exists("T.DAT.a1B2c3"));
+    // The other game is killed half-way: what it left is stale now.
+    EXPECT_EQ(other.kill(), 128 + SIGKILL);
+    EXPECT_EQ(remove_stale_temporaries("T.DAT"), 1);
+    EXPECT_FALSE(fs::exists("T.DAT.a1B2c3"));
+  }
 }
 
 TEST_F(ReplaceFile, AMissingFileIsMadeWithTheUsualPermissions) {

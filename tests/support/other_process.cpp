@@ -1,6 +1,7 @@
 #include "other_process.h"
 
 #include <grp.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,11 @@ int Child::wait() {
   pid_ = -1;
   status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
   return status_;
+}
+
+int Child::kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+  return wait();
 }
 
 int run_as_plain_user(const std::function<int()>& body) { return Child(body, true).wait(); }

@@ -20,6 +20,8 @@ class Child {
 
   // Waits for the end: the exit status, or 128 + the signal that ended it.
   int wait();
+  // Kills it where it is (SIGKILL, nothing of it runs on) and waits for the end.
+  int kill();
 
  private:
   int pid_ = -1;

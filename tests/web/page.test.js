@@ -155,7 +155,15 @@ test('the title screen appears, a click starts level 1 and ESC opens the menu', 
     await waitFor(page, screens.level1);
     await page.keyboard.press('Escape');
     await waitFor(page, screens.menu);
-    // The keys the game takes never scroll the page.
+    // The keys the game takes never scroll the page: the page keeps the browser from acting on
+    // them, which a listener after the page's own sees.
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      window.addEventListener('keydown', (e) => keysSeen.push(`${e.code} ${e.defaultPrevented}`));
+    });
+    const scrollKeys = ['Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
+    for (const key of scrollKeys) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => keysSeen), scrollKeys.map((key) => `${key} true`));
     assert.equal(await page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
   } finally {
     await context.close();
@@ -277,6 +285,49 @@ test('losing the focus releases the game and shows the paused sign until the pla
     await page.waitForFunction(() => !document.getElementById('paused').hidden, null, { timeout: 0 });
     await page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await page.waitForFunction(() => document.getElementById('paused').hidden, null, { timeout: 0 });
+  } finally {
+    await context.close();
+  }
+});
+
+// A browser whose storage never answers (a stuck IndexedDB): the game starts all the same, a
+// few seconds late, and the page says that the hi-scores are not kept.
+test('a storage that never answers delays the start only a few seconds and is said on the page', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    await context.addInitScript(() => {
+      const silent = () => ({});
+      Object.defineProperty(window, 'indexedDB', { value: { open: silent, deleteDatabase: silent } });
+    });
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    const notice = page.locator('#notice');
+    assert.ok(await notice.isVisible());
+    assert.match(await notice.textContent(), /hi-scores kept in this browser could not be read/);
+    assert.match(await notice.textContent(), /did not answer/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('a save the storage never answers lets the game go on and is said on the page', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    await storeLowTable(context);
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    // From now on the storage takes writes and never answers.
+    await page.evaluate(() => {
+      Module.FS.syncfs = () => {};
+    });
+    const { virtualTime } = await reachNameEntry(page);
+    for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
+    await page.keyboard.press('Enter');
+    const notice = page.locator('#notice');
+    while (!(await notice.isVisible())) await virtualTime(500);
+    assert.match(await notice.textContent(), /hi-score could not be stored/);
+    assert.equal(await page.evaluate(() => Quellix.storing), false);
+    assert.match(await gameFile(page, 'SCORE.DAT'), /\r\nBOB;0;@$/);
   } finally {
     await context.close();
   }

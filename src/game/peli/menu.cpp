@@ -144,7 +144,8 @@ void menu() {
     if (left_on(kQuit)) lopetus = 1;
     if (left_on(kNewGame)) lopetus = 5;
     if (left_on(kInformation)) information_screen();
-    // The second item is only a picture; clicking it does nothing.
+    // The second item, the name plate, lights up under the mouse and becomes the current item
+    // like the others, but it has no command: a click on it only highlights it.
     if (left_on(kHiScores)) hiscore_screen();
     if (old_hiirix != hiirix || old_hiiriy != hiiriy || ac == 1 || hiiri.n[0].nyt == 1) {
       ac = 0;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "data_files.h"
 #include "game.h"
+#include "machine.h"
 #include "png_shots.h"
 #include "recorded_runs.h"
 #include "runner.h"
@@ -25,6 +27,13 @@ int main(int argc, char** argv) {
       "Runs Quellix in the current directory under a virtual clock, driven by an input "
       "script (see docs/input-script.md) or by a recording (docs/replay.md)."};
   app.name(kProgram);
+  app.footer(R"(Exit status:
+  the game's own  it ended by itself (0: quit from the menu; 1: it cannot start or met an error)
+  0               the script is over while the game still runs
+  2               a bad option, script or recording: nothing ran
+  3               this program cut the run short: --limit, a picture that cannot be written,
+                  a --shot-at past the recording's end, --out that cannot be written
+  4               the replay went out of step with the game)");
   std::string time_text = "12:00:00.00";
   std::uint64_t limit_s = kDefaultLimitUs / 1000000;
   std::string script_path;
@@ -94,6 +103,8 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
 
+  // A run killed while the game saved its table may have left the save's temporary behind.
+  quellix::pc::remove_stale_temporaries(quellix::common::kScoreFile);
   RunOptions options;
   options.start = *quellix::common::parse_time_of_day(time_text);
   options.keep_shot = write_png_shot;

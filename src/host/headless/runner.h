@@ -19,7 +19,7 @@ namespace quellix::headless {
 inline constexpr std::uint64_t kStepUs = 100;
 inline constexpr std::uint64_t kDefaultLimitUs = 3600ULL * 1000000;
 // Exit status when the host, not the program, cut the run short (time limit, a shot that could
-// not be written).
+// not be written); a replay out of step has a status of its own (replay::kStatusOutOfStep).
 inline constexpr int kStatusStopped = 3;
 
 // Keeps a script's shot: the machine's picture, under the file name the script gave it and with

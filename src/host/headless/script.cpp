@@ -57,6 +57,23 @@ std::string_view character_at(std::string_view s, std::size_t i) {
   return s.substr(i, end - i);
 }
 
+// A word of the script as an error line quotes it: whole when short, else its first
+// kMaxQuoted bytes (never half a character) and an ellipsis, so that a run-away word (a file
+// given as a script, a line without breaks) cannot make the message as long as itself.
+constexpr std::size_t kMaxQuoted = 40;
+std::string cut_short(std::string_view word) {
+  if (word.size() <= kMaxQuoted) return std::string(word);
+  std::size_t cut = 0;
+  while (cut < word.size()) {
+    const std::size_t next = cut + character_at(word, cut).size();
+    if (next > kMaxQuoted) break;
+    cut = next;
+  }
+  return std::string(word.substr(0, cut)) + "...";
+}
+
+std::string quoted(std::string_view word) { return "'" + cut_short(word) + "'"; }
+
 std::vector<std::string_view> split(std::string_view s) {
   std::vector<std::string_view> words;
   std::size_t i = 0;
@@ -76,11 +93,11 @@ std::uint64_t number(std::string_view word, std::uint64_t min, std::uint64_t max
   if (ec == std::errc::result_out_of_range) {
     value = std::numeric_limits<std::uint64_t>::max();
   } else if (ec != std::errc{} || end != word.data() + word.size()) {
-    throw Malformed{"bad number '" + std::string(word) + "' for " + std::string(what)};
+    throw Malformed{"bad number " + quoted(word) + " for " + std::string(what)};
   }
   if (value < min || value > max) {
     throw Malformed{std::string(what) + " must be " + std::to_string(min) + " to " +
-                    std::to_string(max) + ", not " + std::string(word)};
+                    std::to_string(max) + ", not " + cut_short(word)};
   }
   return value;
 }
@@ -90,12 +107,12 @@ std::uint16_t button(std::string_view word) {
   if (name == "left") return common::MouseButtons::kLeft;
   if (name == "right") return common::MouseButtons::kRight;
   if (name == "middle") return common::MouseButtons::kMiddle;
-  throw Malformed{"unknown mouse button '" + std::string(word) + "' (left, right or middle)"};
+  throw Malformed{"unknown mouse button " + quoted(word) + " (left, right or middle)"};
 }
 
 const common::NamedKey& key(std::string_view word) {
   const common::NamedKey* k = common::find_key(lower(word));
-  if (!k) throw Malformed{"unknown key '" + std::string(word) + "'"};
+  if (!k) throw Malformed{"unknown key " + quoted(word)};
   return *k;
 }
 
@@ -203,7 +220,7 @@ void Parser::line(int line_no, std::string_view text) {
     if (running_) script_.end_us = now_us_;
     running_ = false;
   } else {
-    throw Malformed{"unknown command '" + std::string(words[0]) + "'"};
+    throw Malformed{"unknown command " + quoted(words[0])};
   }
 }
 

@@ -32,7 +32,7 @@ struct Header {
   std::optional<std::string> scores;  // SCORE.DAT as the game found it
 };
 
-// The whole file, or nullopt when it cannot be read.
+// The whole file, or nullopt when it cannot be read or is no plain file (a folder, say).
 std::optional<std::string> read_whole(const std::filesystem::path& file);
 // The header of a run that starts now in folder at start.
 Header describe_start(const std::filesystem::path& folder, const common::TimeOfDay& start,

@@ -111,7 +111,7 @@ std::uint64_t Player::now_us() {
     at = ahead.offset();
     answer = ahead.next();
   }
-  if (!answer || answer->event != Event::kNow) {
+  if (!answer || (answer->event != Event::kNow && answer->event != Event::kEnd)) {
     lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
          name_of(Event::kNow) + " where its recording has " +
          (answer ? name_of(answer->event) : "nothing more"));
@@ -120,6 +120,9 @@ std::uint64_t Player::now_us() {
   deliver_until(at);
   reader_.next();
   clock_ = reader_.clock();
+  // The host ended the recorded run at this look at the clock (a replay of a replay that went
+  // out of step there).
+  if (answer->event == Event::kEnd) throw pc::ProgramEnd{answer->status};
   return answer->clock;
 }
 

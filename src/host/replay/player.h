@@ -12,8 +12,9 @@
 
 namespace quellix::replay {
 
-// Exit status of a replay that the program and its recording no longer agree on.
-inline constexpr int kStatusOutOfStep = 3;
+// Exit status of a replay that the program and its recording no longer agree on; 3 is a run the
+// host cut short (a time limit, a picture that could not be written).
+inline constexpr int kStatusOutOfStep = 4;
 
 class Player : public pc::Host, public pc::InputTap {
  public:

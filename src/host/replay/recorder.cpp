@@ -18,9 +18,23 @@ Recorder::Recorder(pc::Host& inner, const std::filesystem::path& file, const Hea
 Recorder::~Recorder() { pc::attach_input_tap(previous_tap_); }
 
 std::uint64_t Recorder::now_us() {
-  const std::uint64_t now = inner_.now_us();
+  std::uint64_t now = 0;
+  try {
+    now = inner_.now_us();
+  } catch (const pc::ProgramEnd& end) {
+    // A clock can end the run too (a replay that went out of step at a look at its clock).
+    record_end(end);
+    throw;
+  }
   events_.now(now);
   return now;
+}
+
+void Recorder::record_end(const pc::ProgramEnd& end) {
+  // The host ended the run here (the window closed, the script is over): a replay ends at the
+  // same place, with the same status.
+  events_.end(inner_.peek_now_us(), end.status);
+  ended_ = true;
 }
 
 template <typename Call>
@@ -28,10 +42,7 @@ void Recorder::record_call(Event event, Call call) {
   try {
     call();
   } catch (const pc::ProgramEnd& end) {
-    // The host ended the run here (the window closed, the script is over): a replay ends at
-    // the same place.
-    events_.end(inner_.peek_now_us(), end.status);
-    ended_ = true;
+    record_end(end);
     throw;
   }
   // The clock after the call tells a replay which call a moment of machine time falls in.

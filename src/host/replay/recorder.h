@@ -39,6 +39,7 @@ class Recorder : public pc::Host, public pc::InputTap {
  private:
   template <typename Call>
   void record_call(Event event, Call call);
+  void record_end(const pc::ProgramEnd& end);
   void flush_if_full();
 
   pc::Host& inner_;

@@ -1,8 +1,13 @@
 #include "scratch_folder.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <system_error>
 
@@ -10,15 +15,73 @@ namespace quellix::replay {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::string_view kPrefix = "quellix-replay-";
+// In every scratch folder, locked for as long as its replay runs.
+constexpr const char* kLockFile = ".in-use";
+// A scratch folder without its lock file is one being made this moment, or one of a replay
+// killed in that moment: left alone unless it is this old.
+constexpr auto kUnlockedAge = std::chrono::hours(1);
+
+// Ours by its name: the prefix and mkdtemp's six letters or digits.
+bool is_scratch_name(const std::string& name) {
+  if (name.size() != kPrefix.size() + 6 || name.compare(0, kPrefix.size(), kPrefix) != 0)
+    return false;
+  for (std::size_t k = kPrefix.size(); k < name.size(); ++k) {
+    const char c = name[k];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+int open_lock(const fs::path& folder, int flags) {
+  return ::open((folder / kLockFile).c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// Removes folder if it is a scratch folder of this user's that no replay uses any more.
+void remove_if_stale(const fs::path& folder) {
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+  std::error_code ec;
+  const int lock = open_lock(folder, 0);
+  if (lock < 0) {
+    const auto age =
+        std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
+    if (errno == ENOENT && age > kUnlockedAge) fs::remove_all(folder, ec);
+    return;
+  }
+  // Taken: its replay is gone (a killed one lets go of its lock with its life).
+  if (::flock(lock, LOCK_EX | LOCK_NB) == 0) fs::remove_all(folder, ec);
+  ::close(lock);
+}
+
+void remove_stale_scratch_folders(const fs::path& temporary) {
+  std::error_code ec;
+  for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
+    if (is_scratch_name(it->path().filename().string())) remove_if_stale(it->path());
+  }
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header)
     : previous_(fs::current_path()) {
-  std::string pattern = (fs::temp_directory_path() / "quellix-replay-XXXXXX").string();
+  const fs::path temporary = fs::temp_directory_path();
+  // Replays killed before they could clean up left their folders; other replays may be running.
+  remove_stale_scratch_folders(temporary);
+  std::string pattern = (temporary / (std::string(kPrefix) + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) {
     throw fs::filesystem_error("cannot make a scratch folder", pattern,
                                std::error_code(errno, std::generic_category()));
   }
   path_ = pattern;
   try {
+    lock_ = open_lock(path_, O_CREAT | O_EXCL);
+    if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) {
+      throw fs::filesystem_error("cannot lock", path_ / kLockFile,
+                                 std::error_code(errno, std::generic_category()));
+    }
     for (const char* name : {common::kSpriteFile, common::kBackgroundFile}) {
       if (fs::exists(pictures_from / name)) fs::copy_file(pictures_from / name, path_ / name);
     }
@@ -34,6 +97,7 @@ ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header
   } catch (...) {
     std::error_code ignored;
     fs::remove_all(path_, ignored);
+    if (lock_ >= 0) ::close(lock_);
     throw;
   }
 }
@@ -42,6 +106,7 @@ ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   fs::current_path(previous_, ignored);
   fs::remove_all(path_, ignored);
+  ::close(lock_);
 }
 
 }  // namespace quellix::replay

@@ -13,7 +13,9 @@ namespace quellix::replay {
 class ScratchFolder {
  public:
   // Makes the folder under the system's temporary folder, stocks it from pictures_from and the
-  // header, and makes it the current folder. Throws std::filesystem::filesystem_error.
+  // header, and makes it the current folder. Throws std::filesystem::filesystem_error. It holds
+  // a lock in the folder while it lives; the folders of replays that were killed (whose lock
+  // is free) are removed first.
   ScratchFolder(const std::filesystem::path& pictures_from, const Header& header);
   // Back to the folder before, and the scratch folder gone with everything in it.
   ~ScratchFolder();
@@ -27,6 +29,7 @@ class ScratchFolder {
  private:
   std::filesystem::path previous_;
   std::filesystem::path path_;
+  int lock_ = -1;
 };
 
 }  // namespace quellix::replay

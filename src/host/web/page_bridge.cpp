@@ -39,11 +39,9 @@ EM_JS(void, js_show_paused, (int paused), { Quellix.showPaused(!!paused); });
 EM_JS(void, js_show_end, (int status), { Quellix.showEnd(status); });
 EM_JS(void, js_show_failure, (const char* message), { Quellix.showFailure(UTF8ToString(message)); });
 EM_JS(void, js_start_store, (), {
-  Quellix.storing = true;
-  FS.syncfs(false, function(error) {
-    if (error) Quellix.storeFailed(error);
-    Quellix.stored();
-  });
+  // The page bounds the wait and says when the storage stays silent.
+  var answer = Quellix.storeStarted();
+  if (answer) FS.syncfs(false, answer);
 });
 EM_JS(int, js_store_pending, (), { return Quellix.storing ? 1 : 0; });
 EM_JS(void, js_keep_shot, (const char* name, const std::uint32_t* rgb, int width, int height,

@@ -51,7 +51,8 @@ void show_end(int status);
 // A failure of the page itself, in words on the page.
 void show_failure(const std::string& message);
 // Starts writing the game folder to the browser's storage; store_pending() is true until that
-// is over (a failure is reported on the page's console).
+// is over, or until the page gave up on a storage that did not answer within a few seconds (a
+// failure is said on the page).
 void start_store();
 bool store_pending();
 // A picture of a script's shot, kept for whoever looks at the page.

@@ -53,6 +53,8 @@ int play_unrecorded(SdlHost& host, const common::TimeOfDay& start, const std::st
 bool a_game_was_played() { return pc::program_opened(common::kScoreFile); }
 
 int play_recorded(SdlHost& host) {
+  // A game killed while it saved its table may have left the save's temporary behind.
+  pc::remove_stale_temporaries(common::kScoreFile);
   std::tm local{};
   // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
   const common::TimeOfDay start = common::local_time_of_day(&local);
@@ -98,8 +100,10 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
   replay::Player player(recording, &host);
   const int status = common::run_on_fresh_machine(player, recording.header.start, run_program);
   write_final_screen();
-  if (const std::string lost = player.out_of_step(); !lost.empty())
+  if (const std::string lost = player.out_of_step(); !lost.empty()) {
     std::cerr << "quellix: the replay went out of step: " << lost << '\n';
+    return replay::kStatusOutOfStep;
+  }
   return status;
 }
 

@@ -27,9 +27,12 @@ Module.preRun.push(function () {
   FS.mkdir('/game');
   FS.mount(IDBFS, {}, '/game');
   addRunDependency('storage');
-  FS.syncfs(true, function (error) {
-    // Without the storage the game still plays; its hi-scores just will not last.
-    if (error) Quellix.storeFailed(error);
-    removeRunDependency('storage');
-  });
+  // Without the storage the game still plays (after a few seconds when the storage never
+  // answers); its hi-scores just will not last.
+  FS.syncfs(
+    true,
+    Quellix.loadStarted(function () {
+      removeRunDependency('storage');
+    })
+  );
 });
