@@ -102,18 +102,21 @@ to_game_over_box() {
 measure_then() {
   local label=$1 prepare=$2
   [[ -n $prepare ]] && $prepare
-  local p0 x0 p1 x1
+  local p0 x0 w0 p1 x1 w1
   p0=$(ticks "$run_pid")
   x0=$(ticks "$xvfb_pid")
+  w0=$(wakeups "$run_pid")
   sleep "$measure"
   p1=$(ticks "$run_pid")
   x1=$(ticks "$xvfb_pid")
-  report "$label" $((p1 - p0)) $((x1 - x0))
+  w1=$(wakeups "$run_pid")
+  report "$label" $((p1 - p0)) $((x1 - x0)) $((w1 - w0))
 }
 
+# report LABEL PROGRAM_TICKS SERVER_TICKS WAKEUPS
 report() {
-  awk -v l="$1" -v p="$2" -v x="$3" -v hz="$hz" -v s="$measure" \
-    'BEGIN { printf "%-34s %7.1f %7.1f\n", l, 100 * p / hz / s, 100 * x / hz / s }'
+  awk -v l="$1" -v p="$2" -v x="$3" -v w="$4" -v hz="$hz" -v s="$measure" \
+    'BEGIN { printf "%-34s %7.1f %7.1f %9.0f\n", l, 100 * p / hz / s, 100 * x / hz / s, w / s }'
 }
 
 stop_run() {
@@ -129,7 +132,7 @@ cp "$build/data/pics2.pcx" "$build/data/bg2.pcx" "$build/data/SCORE.DAT" "$game/
 echo "machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')," \
   "$(if compgen -G '/dev/dri/*' >/dev/null; then echo 'DRI device present'; else echo 'no GPU'; fi)"
 echo "window 960 x 720 on Xvfb; ${warmup} s warm-up, ${measure} s measured; % of one core"
-printf "%-34s %7s %7s\n" "" "program" "X server"
+printf "%-34s %7s %7s %9s\n" "" "program" "X server" "wake-ups/s"
 # The player's settings must not steer the window: each run gets the default one.
 export XDG_CONFIG_HOME=$work/config
 fresh_game() {

@@ -19,3 +19,13 @@ start_virtual_display() {
 
 # ticks PID: user + system time of the process so far, in clock ticks (getconf CLK_TCK a second).
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# wakeups PID: how often the process has gone to sleep so far, all of its threads together
+# (voluntary context switches: each one ends in a wake-up).
+wakeups() {
+  local total=0 n
+  for n in $(awk '/^voluntary_ctxt_switches/ {print $2}' /proc/"$1"/task/*/status 2>/dev/null); do
+    total=$((total + n))
+  done
+  echo "$total"
+}

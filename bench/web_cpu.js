@@ -1,22 +1,43 @@
-// The page's side of bench/web_cpu.sh: Chromium in a window on the X server named by DISPLAY,
-// the page at a 960 x 720 canvas, its CPU use during play, the time from navigation to the first
-// title frame, and the page's transferred size.
+// The page's side of bench/web_cpu.sh: Chromium on the X server named by DISPLAY, the page in a
+// 960 x 720 tab, its CPU use and wake-ups in each state of the game and on three floor pages,
+// the time from navigation to the first title frame, and the page's transferred size.
 //   node bench/web_cpu.js WEB_BUILD XVFB_PID WARMUP_S MEASURE_S
+// LONG=0 leaves out the name entry and the message box after it (two minutes of play to reach).
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const support = require(path.join(__dirname, '..', 'tests', 'web', 'support.js'));
+const floorPages = require(path.join(__dirname, 'floor_pages.js'));
 
 const [, , webBuild, xvfbPid, warmupS, measureS] = process.argv;
 const hz = 100; // USER_HZ, the unit of /proc/PID/stat's times on Linux
 const loads = 5;
+const long = process.env.LONG !== '0';
+// A table whose last row any score reaches: a game that runs out of time ends in the name entry.
+const lowTable =
+  'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
+  'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;100;\r\nP10;0;@';
 
 function ticks(pid) {
   const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
   const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
   return Number(fields[11]) + Number(fields[12]); // utime + stime
+}
+
+// How often the process has gone to sleep, all of its threads together.
+function wakeups(pid) {
+  let total = 0;
+  for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+    try {
+      const m = /voluntary_ctxt_switches:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8'));
+      if (m) total += Number(m[1]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  return total;
 }
 
 // The process and every process below it.
@@ -42,11 +63,11 @@ function tree(root) {
   return all;
 }
 
-function sum(pids) {
+function sum(pids, of) {
   let total = 0;
   for (const pid of pids) {
     try {
-      total += ticks(pid);
+      total += of(pid);
     } catch {
       // ended meanwhile
     }
@@ -65,24 +86,54 @@ function chromiumProcesses() {
   });
 }
 
+function isRenderer(pid) {
+  try {
+    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer');
+  } catch {
+    return false;
+  }
+}
+
 const sleep = (s) => new Promise((resolve) => setTimeout(resolve, s * 1000));
+
+const header = `${''.padEnd(44)} ${'Chromium'.padStart(8)} ${'X server'.padStart(8)} ${'wake-ups/s'.padStart(10)} ${'renderer'.padStart(8)} ${'its wake-ups/s'.padStart(14)}`;
+
+// Measures what Chromium and the X server take over MEASURE_S seconds and prints one line.
+async function measure(label) {
+  const pids = chromiumProcesses();
+  const renderers = pids.filter(isRenderer);
+  const s = Number(measureS);
+  const c0 = sum(pids, ticks);
+  const w0 = sum(pids, wakeups);
+  const r0 = sum(renderers, ticks);
+  const rw0 = sum(renderers, wakeups);
+  const x0 = ticks(xvfbPid);
+  await sleep(s);
+  const pct = (t) => ((100 * t) / hz / s).toFixed(1);
+  const rate = (n) => (n / s).toFixed(0);
+  console.log(`${label.padEnd(44)} ${pct(sum(pids, ticks) - c0).padStart(8)} ${pct(ticks(xvfbPid) - x0).padStart(8)} ` +
+    `${rate(sum(pids, wakeups) - w0).padStart(10)} ${pct(sum(renderers, ticks) - r0).padStart(8)} ` +
+    `${rate(sum(renderers, wakeups) - rw0).padStart(14)}`);
+}
 
 (async () => {
   const site = support.makeSite();
+  fs.copyFileSync(path.join(__dirname, 'bare_page.html'), path.join(site, 'bare_page.html'));
+  for (const [name, text] of Object.entries(floorPages)) fs.writeFileSync(path.join(site, name), text);
   const server = await support.serve(site);
   const { chromium } = require('playwright-core');
-  const launchOptions = {
+  const launchOptions = (headless) => ({
     executablePath: require('node:child_process').execFileSync('sh', ['-c', 'command -v chromium']).toString().trim(),
-    headless: false,
+    headless,
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       ...(process.env.CHROMIUM_FLAGS ? process.env.CHROMIUM_FLAGS.split(' ') : [])],
-  };
+  });
   const viewport = { width: 960, height: 720 };
   try {
     // Navigation to the first title frame, each load in a fresh profile (nothing cached).
     const firstFrames = [];
     for (let i = 0; i < loads; ++i) {
-      const browser = await chromium.launch(launchOptions);
+      const browser = await chromium.launch(launchOptions(false));
       const page = await browser.newPage({ viewport });
       await page.goto(server.url);
       await page.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
@@ -90,53 +141,86 @@ const sleep = (s) => new Promise((resolve) => setTimeout(resolve, s * 1000));
       await browser.close();
     }
 
-    const pct = (t) => ((100 * t) / hz / Number(measureS)).toFixed(1);
-    const line = (label, c, x) => console.log(`${label.padEnd(34)} ${pct(c).padStart(7)} ${pct(x).padStart(7)}`);
-    fs.copyFileSync(path.join(__dirname, 'bare_page.html'), path.join(site, 'bare_page.html'));
-    {
-      const browser = await chromium.launch(launchOptions);
-      const page = await browser.newPage({ viewport });
-      await page.goto(`${server.url}bare_page.html`);
-      await page.waitForFunction(() => window.framesShown > 10);
-      await sleep(Number(warmupS));
-      const pids = chromiumProcesses();
-      const c0 = sum(pids);
-      const x0 = ticks(xvfbPid);
-      await sleep(Number(measureS));
-      line('bare page loop in Chromium', sum(pids) - c0, ticks(xvfbPid) - x0);
-      await browser.close();
-    }
-
-    const browser = await chromium.launch(launchOptions);
-    const page = await browser.newPage({ viewport });
-    await page.goto(server.url);
-    await page.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
-    await page.mouse.click(480, 360);
-    await sleep(Number(warmupS));
-    const pids = chromiumProcesses();
-    const shown0 = await page.evaluate(() => Quellix.framesShown);
-    const c0 = sum(pids);
-    const before = new Map(pids.map((pid) => [pid, sum([pid])]));
-    const x0 = ticks(xvfbPid);
-    await sleep(Number(measureS));
-    const c1 = sum(pids);
-    if (process.env.BY_PROCESS) {
-      for (const pid of pids) {
-        try {
-          const type = /--type=(\S+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' '));
-          console.log(`  ${type ? type[1] : 'browser'}: ${(((ticks(pid) - before.get(pid)) * 100) / hz / Number(measureS)).toFixed(1)} %`);
-        } catch {}
+    console.log(header);
+    const floors = [
+      ['blank page', 'blank.html'],
+      ['animation frames, nothing drawn', 'frames_only.html'],
+      ['a changing 320 x 200 picture a frame', 'bare_page.html'],
+    ];
+    for (const headless of [false, true]) {
+      for (const [label, file] of floors) {
+        const browser = await chromium.launch(launchOptions(headless));
+        const page = await browser.newPage({ viewport });
+        await page.goto(`${server.url}${file}`);
+        await page.waitForFunction(() => window.framesShown > 10);
+        await sleep(Number(warmupS));
+        await measure(`${headless ? 'headless' : 'headed'}: ${label}`);
+        await browser.close();
       }
     }
-    const x1 = ticks(xvfbPid);
-    const canvas = await page.evaluate(() => {
-      const box = document.getElementById('screen').getBoundingClientRect();
-      return `${box.width} x ${box.height}`;
-    });
+
+    // The game's states, one after the other in one tab, as desktop_cpu.sh takes the program's.
+    const browser = await chromium.launch(launchOptions(false));
+    const context = await browser.newContext({ viewport });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
+    await sleep(Number(warmupS));
+    await measure('page: title screen');
+    await page.mouse.click(480, 360);
+    await sleep(Number(warmupS));
+    const shown0 = await page.evaluate(() => Quellix.framesShown);
+    await measure('page: playing level 1');
     const drawn = (await page.evaluate(() => Quellix.framesShown)) - shown0;
+    console.log(`  (${(drawn / Number(measureS)).toFixed(0)} pictures drawn a second in play)`);
+    await page.keyboard.press('Escape');
+    await sleep(1);
+    await measure('page: menu open');
+    await page.keyboard.press('Escape');
+    await sleep(0.5);
+    // The page's pause: the tab loses the focus.
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await sleep(1);
+    await measure('page: paused in play (no focus)');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await sleep(0.5);
+    for (let n = 0; n < 29; ++n) {
+      await page.keyboard.down('Digit1');
+      await sleep(0.08);
+      await page.keyboard.up('Digit1');
+      await sleep(0.3);
+    }
+    await sleep(1);
+    await measure('page: 31 balls (level 30)');
+    await context.close();
+
+    if (long) {
+      // A new game over the low table: level 1 until its clock runs out, the name entry, then
+      // a name and Enter, the game-over message box.
+      const second = await browser.newContext({ viewport });
+      const stocking = await second.newPage();
+      await stocking.goto(server.url);
+      await stocking.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
+      await stocking.evaluate(async (table) => {
+        await Quellix.afterStore();
+        Module.FS.writeFile('/game/SCORE.DAT', table);
+        await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+      }, lowTable);
+      await stocking.close();
+      const game = await second.newPage();
+      await game.goto(server.url);
+      await game.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
+      await sleep(1);
+      await game.mouse.click(480, 360);
+      await sleep(125);
+      await measure('page: name entry');
+      await game.keyboard.type('bench', { delay: 150 });
+      await game.keyboard.press('Enter');
+      await sleep(1);
+      await measure('page: game-over message box');
+      await second.close();
+    }
     await browser.close();
-    line('page in Chromium, playing level 1', c1 - c0, x1 - x0);
-    console.log(`  (canvas ${canvas}, ${pids.length} Chromium processes, ${(drawn / Number(measureS)).toFixed(0)} pictures drawn a second)`);
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
     const page_ = gz('index.html') + gz('page.css') + gz('page.js');

@@ -1,6 +1,7 @@
 // The input state against the machine itself: what reaches it is what its input tap sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -89,6 +90,35 @@ TEST_F(InputStateTest, DroppingEverythingLetsGoOfKeysAndButtonsAtOnce) {
   input_.deliver(kMin * 10);
   EXPECT_EQ(bytes(), Bytes{});
   EXPECT_EQ(mice(), (std::vector<MouseSeen>{{0, 10, 20}}));
+}
+
+// A host that sleeps until next_due_us() must not sleep past a release the machine is owed, nor
+// wake for one that is not there.
+TEST_F(InputStateTest, NextDueIsWhenDeliverHasSomethingWithoutNewInput) {
+  EXPECT_EQ(input_.next_due_us(), InputState::kNothingDue);
+  input_.press_key(1, key_named("a"), 1000);
+  input_.press_button(MouseButtons::kLeft, 5000);
+  EXPECT_EQ(input_.next_due_us(), InputState::kNothingDue) << "both still held";
+  input_.release_button(MouseButtons::kLeft, 6000);
+  input_.release_key(1, 7000);
+  const std::uint64_t key_due = 1000 + HeldKeys::kMinPressUs;
+  const std::uint64_t button_due = 5000 + kMin;
+  ASSERT_EQ(input_.next_due_us(), std::min(key_due, button_due));
+  input_.deliver(key_due - 1);
+  bytes();
+  mice();
+  input_.deliver(key_due);
+  EXPECT_EQ(bytes(), (Bytes{0x9E}));
+  EXPECT_EQ(input_.next_due_us(), button_due);
+  input_.deliver(button_due - 1);
+  EXPECT_EQ(mice().back().buttons, MouseButtons::kLeft);
+  input_.deliver(button_due);
+  EXPECT_EQ(mice().back().buttons, 0);
+  EXPECT_EQ(input_.next_due_us(), InputState::kNothingDue);
+  // A press long enough already comes up at once: nothing is left waiting.
+  input_.press_button(MouseButtons::kRight, 100000);
+  input_.release_button(MouseButtons::kRight, 100000 + kMin);
+  EXPECT_EQ(input_.next_due_us(), InputState::kNothingDue);
 }
 
 }  // namespace

@@ -449,7 +449,8 @@ int left_presses(const fs::path& folder) {
     std::uint16_t buttons = 0;
     while (const auto event = events.next()) {
       if (event->event != replay::Event::kMouse) continue;
-      presses += (event->buttons & common::MouseButtons::kLeft) && !(buttons & common::MouseButtons::kLeft);
+      presses += (event->buttons & common::MouseButtons::kLeft) &&
+                 !(buttons & common::MouseButtons::kLeft);
       buttons = event->buttons;
     }
   }
@@ -542,6 +543,61 @@ TEST_F(DesktopOnBareX, AReplayOutOfStepEndsWithItsOwnStatus) {
   })) << quellix::testing::read_file(log);
   xdotool("key space");
   EXPECT_EQ(wait_for(game_pid_), 4);
+}
+
+// The pixels of a part of a picture, row by row.
+std::vector<std::uint32_t> part(const Picture& p, const Rect& area) {
+  std::vector<std::uint32_t> pixels;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) pixels.push_back(p.at(x, y));
+  return pixels;
+}
+
+// The open menu sleeps between the player's moves; each move must still wake it and reach the
+// window, every time, and its keys too.
+TEST_F(DesktopOnBareX, TheOpenMenuFollowsTheMouseAndItsKeyWhileItSleeps) {
+  start();
+  const Rect w = window().rect;
+  // A game pixel's middle on the screen.
+  const auto at = [&](int gx, int gy) {
+    return std::to_string(w.x + (2 * gx + 1) * w.w / 640) + " " +
+           std::to_string(w.y + (2 * gy + 1) * w.h / 400);
+  };
+  // The menu's box: its items and their frame (game pixels 18..110 x 27..111).
+  const Rect box{w.x + 18 * w.w / 320, w.y + 27 * w.h / 200, 93 * w.w / 320, 85 * w.h / 200};
+  xdotool("click 1");  // past the title
+  pause_ms(500);
+  xdotool("key Escape");
+  // Nothing in the menu moves by itself: once two looks agree, it waits for the player.
+  std::vector<std::uint32_t> first;
+  ASSERT_TRUE(eventually([&] {
+    const auto before = part(screen(), box);
+    pause_ms(100);
+    first = part(screen(), box);
+    return before == first;
+  }));
+  std::vector<std::uint32_t> third;
+  for (int round = 0; round < 3; ++round) {
+    xdotool("mousemove " + at(60, 67));  // over the third item, the hi-scores
+    ASSERT_TRUE(eventually([&] {
+      third = part(screen(), box);
+      return third != first;
+    })) << "round "
+        << round << ": the menu did not follow the mouse";
+    xdotool("mousemove " + at(60, 35));  // over the first
+    ASSERT_TRUE(eventually([&] { return part(screen(), box) != third; }))
+        << "round " << round << ": the menu did not follow the mouse back";
+    // Away from the box, with the first item lit, as it opened.
+    xdotool("mousemove " + at(160, 100));
+    ASSERT_TRUE(eventually([&] { return part(screen(), box) == first; }))
+        << "round " << round << ": the first item is not as it was";
+  }
+  xdotool("key Escape");  // closes the menu: the game goes on
+  ASSERT_TRUE(eventually([&] {
+    const Picture a = screen();
+    pause_ms(100);
+    return screen().rgb != a.rgb;
+  })) << "ESC did not close the menu";
 }
 
 }  // namespace

@@ -104,7 +104,11 @@ TEST(DisplayTracker, KeepsTheFrameEqualToTheMachinesRenderingThroughEveryKindOfC
     pc::render(expected);
     std::vector<RowSpan> spans;
     if (pc::video_mode() == pc::kModeGraphics) {
+      // The idle host's question: it must say "nothing to send" exactly when nothing would be.
+      const bool shown = tracker.shows(pc::graphics_screen(), pc::dac());
       spans = tracker.update_graphics(pc::graphics_screen(), pc::dac(), frame);
+      EXPECT_EQ(shown, spans.empty()) << "step " << step;
+      EXPECT_TRUE(tracker.shows(pc::graphics_screen(), pc::dac())) << "step " << step;
     } else {
       pc::render(frame);
       spans = tracker.update_rendered(frame);
@@ -124,9 +128,11 @@ TEST(DisplayTracker, ReportsOnlyWhatChangedWhenThePaletteStaysTheSame) {
   EXPECT_EQ(tracker.update_graphics(pc::graphics_screen(), pc::dac(), frame).size(), 200u);
   EXPECT_TRUE(tracker.update_graphics(pc::graphics_screen(), pc::dac(), frame).empty());
   pc::vga_ram[5 * 320 + 9] = 3;
+  EXPECT_FALSE(tracker.shows(pc::graphics_screen(), pc::dac()));
   EXPECT_EQ(tracker.update_graphics(pc::graphics_screen(), pc::dac(), frame),
             (std::vector<RowSpan>{{5, 9, 10}}));
   set_colour(200, 1, 2, 3);  // a colour no pixel shows still means converting everything
+  EXPECT_FALSE(tracker.shows(pc::graphics_screen(), pc::dac()));
   EXPECT_EQ(tracker.update_graphics(pc::graphics_screen(), pc::dac(), frame).size(), 200u);
 }
 

@@ -1,5 +1,7 @@
 #include "held_keys.h"
 
+#include <algorithm>
+
 namespace quellix::common {
 
 void HeldKeys::send(const ScanBytes& bytes) {
@@ -51,6 +53,13 @@ void HeldKeys::send_due(std::uint64_t now_us) {
       ++it;
     }
   }
+}
+
+std::uint64_t HeldKeys::next_due_us() const {
+  std::uint64_t due = kNothingDue;
+  for (const auto& [position, down] : down_)
+    if (down.released) due = std::min(due, down.pressed_at_us + kMinPressUs);
+  return due;
 }
 
 void HeldKeys::release_all() {

@@ -22,6 +22,7 @@ namespace quellix::common {
 class HeldKeys {
  public:
   static constexpr std::uint64_t kMinPressUs = 40000;
+  static constexpr std::uint64_t kNothingDue = UINT64_MAX;
   // Where the bytes go: the keyboard controller, one byte at a time.
   using Send = std::function<void(std::uint8_t)>;
   // A physical key as the host names it (a scancode, a position in a table): whatever the
@@ -39,6 +40,8 @@ class HeldKeys {
   void release(Position position, std::uint64_t now_us);
   // Sends the breaks whose time has come.
   void send_due(std::uint64_t now_us);
+  // When the earliest break that waits for its time is due (kNothingDue: none waits).
+  std::uint64_t next_due_us() const;
   // Every key up at once (the window lost the keyboard).
   void release_all();
 

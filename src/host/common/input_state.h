@@ -3,6 +3,7 @@
 // A host turns its platform's events into these calls; deliver() hands the machine its share.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "held_keys.h"
@@ -35,6 +36,13 @@ class InputState {
 
   // The key releases whose time has come, and the mouse driver's buttons and place as of now.
   void deliver(std::uint64_t now_us);
+  // The machine time at which deliver() next has something to hand over without any new input:
+  // a key's break or a button's release held back until its press is old enough. kNothingDue:
+  // nothing waits; only new input changes what the machine sees.
+  static constexpr std::uint64_t kNothingDue = HeldKeys::kNothingDue;
+  std::uint64_t next_due_us() const {
+    return std::min(keys_.next_due_us(), buttons_.next_due_us());
+  }
   // Every key and button up at once, the machine told at once: whatever was held when the game
   // stopped must not stay down in it.
   void drop_all();

@@ -1,5 +1,6 @@
 #include "mouse_buttons.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace quellix::common {
@@ -48,6 +49,13 @@ std::uint16_t MouseButtons::state(std::uint64_t now_us) {
       lingering_ &= static_cast<std::uint16_t>(~bit);
   }
   return held_ | lingering_;
+}
+
+std::uint64_t MouseButtons::next_due_us() const {
+  std::uint64_t due = kNothingDue;
+  for (std::uint16_t bit : {kLeft, kRight, kMiddle})
+    if (lingering_ & bit) due = std::min(due, pressed_at_[index(bit)] + kMinPressUs);
+  return due;
 }
 
 }  // namespace quellix::common

@@ -17,6 +17,7 @@ class MouseButtons {
   static constexpr std::uint16_t kRight = 2;
   static constexpr std::uint16_t kMiddle = 4;
   static constexpr std::uint64_t kMinPressUs = 40000;
+  static constexpr std::uint64_t kNothingDue = UINT64_MAX;
 
   void press(std::uint16_t bit, std::uint64_t now_us);
   void release(std::uint16_t bit, std::uint64_t now_us);
@@ -30,6 +31,8 @@ class MouseButtons {
   void take_state(std::uint16_t window_down, std::uint16_t really_down, std::uint64_t now_us);
   // The buttons down at now_us: held ones and those whose short press has not yet run out.
   std::uint16_t state(std::uint64_t now_us);
+  // When the earliest release still held back shows (kNothingDue: none is).
+  std::uint64_t next_due_us() const;
 
  private:
   static int index(std::uint16_t bit);

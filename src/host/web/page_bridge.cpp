@@ -49,6 +49,9 @@ EM_JS(void, js_keep_shot, (const char* name, const std::uint32_t* rgb, int width
   Quellix.keepShot(UTF8ToString(name),
                    HEAPU32.slice(rgb >> 2, (rgb >> 2) + width * height), width, height, scale);
 });
+EM_ASYNC_JS(void, js_wait_for_input, (int ms, int for_frame), {
+  await Quellix.waitForInput(ms, !!for_frame);
+});
 EM_JS(void, js_script_finished, (int status, const char* message), {
   Quellix.scriptFinished(status, UTF8ToString(message));
 });
@@ -96,5 +99,6 @@ void script_finished(int status, const std::string& message) {
   js_script_finished(status, message.c_str());
 }
 void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
+void wait_for_input(int ms, bool for_frame) { js_wait_for_input(ms, for_frame ? 1 : 0); }
 
 }  // namespace quellix::web

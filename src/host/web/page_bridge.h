@@ -61,5 +61,9 @@ void keep_shot(const std::string& name, const pc::Frame& frame, int scale);
 void script_finished(int status, const std::string& message);
 // Gives the page its turn for about ms milliseconds (0: just long enough for its events).
 void sleep_ms(int ms);
+// Gives the page its turn until the player does something, or ms milliseconds have passed (ms
+// < 0: no limit), or, with for_frame, the page has put the last frame on the canvas and can
+// take another.
+void wait_for_input(int ms, bool for_frame);
 
 }  // namespace quellix::web

@@ -1,6 +1,7 @@
 #include "web_host.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "key_codes.h"
 #include "viewport.h"
@@ -9,10 +10,14 @@ namespace quellix::web {
 
 namespace {
 
-// What idle() gives away: short enough that the loop that called it reacts at once.
+// What a single idle() gives away: short enough that the loop that called it reacts at once.
 constexpr int kIdleMs = 1;
-// While paused, how often the host looks whether the player is back.
+// The longest one wait of the game's is cut into.
 constexpr int kPausedMs = 50;
+// The PC timer's tick (65,536 / 1,193,182 s): a loop that idles can look at no clock but the
+// time of day, which shows nothing new sooner.
+constexpr std::uint64_t kTimerTickUs = 54925;
+constexpr int kGraphicsMode = 19;
 // The longest the game may keep the page without a turn, were some loop never to wait.
 constexpr double kBreathMs = 50;
 
@@ -38,20 +43,42 @@ void WebHost::poll() {
 }
 
 void WebHost::wait_until(std::uint64_t until_us) {
+  idling_ = false;
   for (;;) {
     poll();
     const std::uint64_t now = now_us();
     if (now >= until_us) return;
     // While paused the machine's time does not move: only the player's return ends the wait.
+    if (clock_.paused()) {
+      wait_for_input(-1, false);
+      last_yield_ms_ = page_now_ms();
+      continue;
+    }
     const std::uint64_t left_ms = (until_us - now + 999) / 1000;
-    yield(clock_.paused() ? kPausedMs
-                          : static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
+    yield(static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
   }
 }
 
 void WebHost::idle() {
   poll();
-  yield(clock_.paused() ? kPausedMs : kIdleMs);
+  const bool again = idling_;
+  idling_ = true;
+  if (!again && !clock_.paused()) return yield(kIdleMs);
+  // A loop that waits for the player, on its second pass or later (or a paused game): nothing
+  // on the screen changes until some input comes, a held-back key release is due, or the time
+  // of day moves on a tick. What the game drew and the page could not take yet goes out when
+  // the page has drawn the last frame.
+  int ms = -1;
+  if (!clock_.paused()) {
+    std::uint64_t wake_us = kTimerTickUs;
+    const std::uint64_t due = input_.next_due_us();
+    const std::uint64_t now = now_us();
+    if (due != common::InputState::kNothingDue)
+      wake_us = std::min(wake_us, due > now ? due - now : 0);
+    ms = static_cast<int>((wake_us + 999) / 1000);
+  }
+  wait_for_input(ms, !shows_machine());
+  last_yield_ms_ = page_now_ms();
 }
 
 void WebHost::file_saved(const char* name) {
@@ -134,8 +161,33 @@ void WebHost::back() {
   if (clock_.resume(common::PausedClock::kByFocus, real_us())) show_paused(false);
 }
 
+bool WebHost::shows_machine() const {
+  if (pc::video_mode() != shown_mode_) return false;
+  if (shown_mode_ == kGraphicsMode)
+    return std::memcmp(shown_dac_.data(), pc::dac(), shown_dac_.size()) == 0 &&
+           std::memcmp(shown_screen_.data(), pc::graphics_screen(), shown_screen_.size()) == 0;
+  // The text screen's colours are fixed: its cells are all it shows.
+  return std::memcmp(shown_screen_.data(), pc::text_screen(), shown_screen_.size()) == 0;
+}
+
+void WebHost::keep_machine() {
+  shown_mode_ = pc::video_mode();
+  const auto* bytes = shown_mode_ == kGraphicsMode
+                          ? pc::graphics_screen()
+                          : reinterpret_cast<const std::uint8_t*>(pc::text_screen());
+  const std::size_t size =
+      shown_mode_ == kGraphicsMode
+          ? std::size_t{320 * 200}
+          : std::size_t{pc::kTextColumns * pc::kTextRows} * sizeof(pc::TextCell);
+  shown_screen_.assign(bytes, bytes + size);
+  std::copy_n(pc::dac(), shown_dac_.size(), shown_dac_.begin());
+}
+
 void WebHost::present_if_due() {
   if (!frame_due()) return;
+  // Most polls come while the screen stands still: then there is nothing to convert.
+  if (shows_machine()) return;
+  keep_machine();
   pc::render(frame_);
   if (frame_.width == shown_.width && frame_.height == shown_.height && frame_.rgb == shown_.rgb)
     return;
@@ -144,6 +196,7 @@ void WebHost::present_if_due() {
 }
 
 void WebHost::present() {
+  keep_machine();
   pc::render(frame_);
   show_frame(frame_, true);
   std::swap(shown_, frame_);

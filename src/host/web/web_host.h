@@ -3,7 +3,9 @@
 // page keeps drawing and taking input while the game waits.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "input_state.h"
 #include "machine.h"
@@ -39,6 +41,10 @@ class WebHost : public pc::Host {
   void away();
   void back();
   void present_if_due();
+  // Whether the canvas has (or is about to get) the machine's screen as it is now: compares the
+  // screen's bytes and palette with those last converted, and converts nothing.
+  bool shows_machine() const;
+  void keep_machine();
   // Gives the page its turn; a loop that never waits still lets the page breathe now and then.
   void yield(int ms);
   void breathe();
@@ -46,10 +52,15 @@ class WebHost : public pc::Host {
   double start_ms_;
   common::PausedClock clock_;
   double last_yield_ms_ = 0;
+  bool idling_ = false;  // the last wait was idle(), not wait_until()
 
   common::InputState input_;
   pc::Frame frame_;
   pc::Frame shown_;
+  // What shown_ was converted from: the mode, its screen's bytes and the palette.
+  int shown_mode_ = -1;
+  std::vector<std::uint8_t> shown_screen_;
+  std::array<std::uint8_t, 768> shown_dac_{};
 };
 
 }  // namespace quellix::web

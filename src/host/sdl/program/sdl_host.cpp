@@ -20,11 +20,14 @@ namespace {
 constexpr std::uint64_t kPumpIntervalUs = 1000;
 // How long a note stays in the title bar.
 constexpr std::uint64_t kTitleNoteUs = 4000000;
-// A paused game waits for the player; it looks up this often to let a title note expire.
-constexpr int kPausedWakeMs = 250;
 constexpr const char* kTitle = "Quellix";
 constexpr const char* kScreenshotFolder = "screenshots";
 constexpr int kGraphicsMode = 19;
+// The PC timer's tick (65,536 / 1,193,182 s): the time of day, the only clock a loop that idles
+// can look at, shows nothing new sooner.
+constexpr std::uint64_t kTimerTickUs = 54925;
+// The longest one SDL_WaitEventTimeout is asked to wait; a longer wait loops.
+constexpr std::uint64_t kLongestWaitMs = 1000000;
 
 using common::MouseButtons;
 using common::PausedClock;
@@ -70,25 +73,67 @@ void SdlHost::poll() {
 }
 
 void SdlHost::wait_until(std::uint64_t until_us) {
+  idling_ = false;
   for (;;) {
     poll();
     const std::uint64_t now = now_us();
     if (now >= until_us) return;
-    sleep_until_real(std::min(real_us() + (until_us - now), next_present_us_));
+    const std::uint64_t end = real_us() + (until_us - now);
+    // The screen cannot change while the game waits, so what it drew goes out from within its
+    // waits: the poll that ends this one presents when a refresh has come meanwhile. Play
+    // waits 10 ms a frame, less than a refresh, and so wakes once a frame. Only a longer wait
+    // wakes for the refresh, so that what it holds up is on the window in time.
+    if (end >= next_present_us_ + present_interval_us() && !shows_machine()) {
+      sleep_until_real(next_present_us_);
+    } else {
+      sleep_until_real(end);
+    }
   }
 }
 
 void SdlHost::idle() {
   poll();
-  // The loops that call this wait for the player: nothing on the screen changes until some
-  // input comes, or a held-back key release or the game's own clock makes it change, and the
-  // next present shows all of those. So sleep until whichever comes first.
+  const bool again = idling_;
+  idling_ = true;
   const std::uint64_t real = real_us();
-  if (next_present_us_ <= real) return;
-  const auto ms = static_cast<int>((next_present_us_ - real) / 1000);
-  if (ms == 0) return sleep_until_real(next_present_us_);
+  std::uint64_t wake = next_present_us_;
+  if (again) {
+    // A loop that waits for the player, on its second pass or later: nothing on the screen
+    // changes until some input comes, a held-back key release is due, or the time of day moves
+    // on, which it does only once a timer tick. What the game drew before calling goes out at
+    // the next refresh; after that there is nothing else to wake for (but a note in the title
+    // bar running out).
+    wake = real + kTimerTickUs;
+    if (!shows_machine()) wake = std::min(wake, next_present_us_);
+    const std::uint64_t due = input_.next_due_us();
+    if (due != common::InputState::kNothingDue) {
+      const std::uint64_t now = now_us();
+      wake = std::min(wake, real + (due > now ? due - now : 0));
+    }
+    if (title_note_until_us_ != 0) wake = std::min(wake, title_note_until_us_);
+  }
+  // A single pass (the game looks once and goes on) waits no longer than the next present.
+  if (wake <= real) return;
   SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+  if (SDL_WaitEventTimeout(&event, ms_until(wake))) handle(event);
+}
+
+int SdlHost::ms_until(std::uint64_t real_deadline_us) const {
+  const std::uint64_t real = real_us();
+  if (real_deadline_us <= real) return 0;
+  // Rounded up: waking a little late costs nothing, waking early only wakes again.
+  return static_cast<int>(
+      std::min<std::uint64_t>((real_deadline_us - real + 999) / 1000, kLongestWaitMs));
+}
+
+bool SdlHost::shows_machine() const {
+  // The text screen is rendered whole to be compared; it is only up at the end, so take it as
+  // changed.
+  return pc::video_mode() == kGraphicsMode && display_.shows(pc::graphics_screen(), pc::dac());
+}
+
+std::uint64_t SdlHost::present_interval_us() const {
+  return 1000000 / static_cast<std::uint64_t>(window_.refresh_hz());
 }
 
 void SdlHost::sleep_until_real(std::uint64_t real_deadline_us) {
@@ -229,7 +274,11 @@ void SdlHost::hold_while_paused() {
     present();
     expire_title_note();
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kPausedWakeMs)) {
+    // Nothing but the player, or a note in the title bar running out, ends the wait.
+    const bool woken = title_note_until_us_ == 0
+                           ? SDL_WaitEvent(&event) != 0
+                           : SDL_WaitEventTimeout(&event, ms_until(title_note_until_us_)) != 0;
+    if (woken) {
       handle(event);
       while (clock_.paused() && SDL_PollEvent(&event)) handle(event);
     }
@@ -271,7 +320,7 @@ void SdlHost::present_if_due() {
   const std::uint64_t real = real_us();
   if (real < next_present_us_) return;
   present();
-  const std::uint64_t interval = 1000000 / static_cast<std::uint64_t>(window_.refresh_hz());
+  const std::uint64_t interval = present_interval_us();
   next_present_us_ += interval;
   if (next_present_us_ <= real) next_present_us_ = real + interval;
 }

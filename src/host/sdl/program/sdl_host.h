@@ -56,8 +56,13 @@ class SdlHost : public pc::Host {
   void note_in_title(const std::string& note);
   void expire_title_note();
   void present_if_due();
+  // Whether the window shows the machine's screen as it is now: a present would send nothing.
+  bool shows_machine() const;
+  std::uint64_t present_interval_us() const;
   void present();
   void sleep_until_real(std::uint64_t real_deadline_us);
+  // Whole milliseconds from now to a real time, for SDL's waits.
+  int ms_until(std::uint64_t real_deadline_us) const;
 
   GameWindow& window_;
   Clock::time_point start_ = Clock::now();
@@ -65,6 +70,7 @@ class SdlHost : public pc::Host {
   std::uint64_t last_pump_us_ = 0;
   std::uint64_t next_present_us_ = 0;      // real time
   std::uint64_t title_note_until_us_ = 0;  // real time; 0: the title is the plain one
+  bool idling_ = false;                    // the last wait was idle(), not wait_until()
 
   common::InputState input_;
   // Buttons whose press ended a pause: their release is not the game's.

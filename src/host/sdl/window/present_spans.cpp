@@ -117,6 +117,11 @@ std::vector<RowSpan> DisplayTracker::update_graphics(const std::uint8_t* screen,
   return whole_rows(kH, kW);
 }
 
+bool DisplayTracker::shows(const std::uint8_t* screen, const std::uint8_t* dac) const {
+  return graphics_ && std::memcmp(dac_.data(), dac, dac_.size()) == 0 &&
+         std::memcmp(shown_.data(), screen, shown_.size()) == 0;
+}
+
 std::vector<RowSpan> DisplayTracker::update_rendered(const pc::Frame& frame) {
   graphics_ = false;
   return update_changed_rows(rendered_, frame.rgb, frame.width, frame.height);

@@ -44,6 +44,9 @@ class DisplayTracker {
   // Any other mode: frame has just been rendered in full; returns the rows that differ from
   // the last frame reported.
   std::vector<RowSpan> update_rendered(const pc::Frame& frame);
+  // Whether the last update_graphics left frame showing exactly this screen and palette: a
+  // present now would send nothing. Compares only; converts nothing.
+  bool shows(const std::uint8_t* screen, const std::uint8_t* dac) const;
 
  private:
   bool graphics_ = false;  // shown_ and dac_ hold what frame shows

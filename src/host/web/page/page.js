@@ -33,6 +33,20 @@
     );
   }
 
+  // The program, while it waits for the player: what ends its wait (null: it is not waiting),
+  // and whether a frame drawn ends it too.
+  var waiter = null;
+  var waiterWantsFrame = false;
+
+  function wake() {
+    if (waiter) waiter();
+  }
+
+  function queue(e) {
+    events.push(e);
+    wake();
+  }
+
   // Mouse buttons as the driver counts them.
   var buttonBits = { 0: 1, 1: 4, 2: 2 };
 
@@ -98,23 +112,23 @@
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
     if (over) return;
-    events.push({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
+    queue({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
   });
   window.addEventListener('keyup', function (e) {
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
-    if (!over) events.push({ kind: 3, code: e.code, key: e.key });
+    if (!over) queue({ kind: 3, code: e.code, key: e.key });
   });
   window.addEventListener('mousemove', function (e) {
-    if (!over) events.push(mouseEvent(4, e));
+    if (!over) queue(mouseEvent(4, e));
   });
   canvas.addEventListener('mousedown', function (e) {
     e.preventDefault();
     canvas.focus();
-    if (!over) events.push(mouseEvent(5, e));
+    if (!over) queue(mouseEvent(5, e));
   });
   window.addEventListener('mouseup', function (e) {
-    if (!over) events.push(mouseEvent(6, e));
+    if (!over) queue(mouseEvent(6, e));
   });
   canvas.addEventListener('contextmenu', function (e) {
     e.preventDefault();
@@ -124,10 +138,10 @@
     return document.visibilityState === 'visible' && document.hasFocus();
   }
   function away() {
-    events.push({ kind: 7 });
+    queue({ kind: 7 });
   }
   function back() {
-    if (lookedAt()) events.push({ kind: 8 });
+    if (lookedAt()) queue({ kind: 8 });
   }
   window.addEventListener('blur', away);
   window.addEventListener('focus', back);
@@ -154,6 +168,7 @@
     }
     context.putImageData(image, 0, 0);
     ++Quellix.framesShown;
+    if (waiterWantsFrame) wake();
     if (image.width === 320 && Quellix.firstGraphicsFrameMs === null) {
       Quellix.firstGraphicsFrameMs = performance.now();
     }
@@ -180,6 +195,25 @@
     },
     frameDue: function () {
       return !drawPending;
+    },
+    // Resolves at the player's next input, after ms milliseconds (none: ms < 0), or, with
+    // forFrame, once the canvas can take a frame; at once when one of those is already so.
+    waitForInput: function (ms, forFrame) {
+      return new Promise(function (resolve) {
+        if (events.length > 0 || (forFrame && !drawPending)) {
+          resolve();
+          return;
+        }
+        var timer = ms >= 0 ? setTimeout(done, ms) : null;
+        function done() {
+          if (timer !== null) clearTimeout(timer);
+          waiter = null;
+          waiterWantsFrame = false;
+          resolve();
+        }
+        waiter = done;
+        waiterWantsFrame = forFrame;
+      });
     },
     // The frame goes to the canvas at the next animation frame, or at once when the program
     // is over; until it is drawn, frameDue() says no, so no frame waits behind another.
