@@ -64,6 +64,7 @@ std::uint64_t SdlHost::now_us() { return clock_.now_us(real_us()); }
 void SdlHost::poll() {
   pump();
   if (clock_.paused()) hold_while_paused();
+  pad_action(pad_.step(input_, now_us()));
   input_.deliver(now_us());
   present_if_due();
   expire_title_note();
@@ -132,6 +133,7 @@ void SdlHost::handle(const SDL_Event& event) {
       handle_button(event.button);
       break;
     default:
+      pad_action(pad_.handle(event, clock_.reasons() & PausedClock::kByKey));
       break;
   }
 }
@@ -218,8 +220,28 @@ void SdlHost::buttons_from_window() {
 }
 
 void SdlHost::set_pause(unsigned reasons) {
-  if (clock_.set(reasons, real_us()) && clock_.paused()) input_.drop_all();
+  if (clock_.set(reasons, real_us()) && clock_.paused()) {
+    input_.drop_all();
+    pad_.hold_back();
+  }
   window_.show_pause_sign(clock_.paused());
+}
+
+void SdlHost::pad_action(PadInput::Action action) {
+  switch (action) {
+    case PadInput::Action::kNone:
+      break;
+    case PadInput::Action::kTogglePause:
+      set_pause(clock_.reasons() ^ PausedClock::kByKey);
+      break;
+    case PadInput::Action::kResume:
+      set_pause(clock_.reasons() & ~PausedClock::kByKey);
+      break;
+    case PadInput::Action::kLastGone:
+      // The player put the pad down, or its cable came out: the game waits for them.
+      set_pause(clock_.reasons() | PausedClock::kByKey);
+      break;
+  }
 }
 
 void SdlHost::hold_while_paused() {
