@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 namespace quellix::sdl {
@@ -37,9 +38,12 @@ double unit(Sint16 axis) { return std::clamp(static_cast<double>(axis) / 32767.0
 PadInput::PadInput() {
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (!started_) std::cerr << "quellix: no game controllers: " << SDL_GetError() << '\n';
+  const char* pipe = std::getenv(kVirtualPadVariable);
+  if (started_ && pipe && *pipe) virtual_ = std::make_unique<VirtualPad>(pipe);
 }
 
 PadInput::~PadInput() {
+  virtual_.reset();
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -106,6 +110,7 @@ common::PadReading PadInput::read() const {
 }
 
 PadInput::Action PadInput::step(common::InputState& input, std::uint64_t now_us) {
+  if (virtual_) virtual_->apply();
   if (pads_.empty()) return Action::kNone;
   // The game calls in far more often than a pad can change; a millisecond is fine enough.
   if (stepped_ && now_us - last_step_us_ < kStepUs) return Action::kNone;

@@ -8,10 +8,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gamepad.h"
 #include "input_state.h"
+#include "virtual_pad.h"
 
 namespace quellix::sdl {
 
@@ -47,6 +49,7 @@ class PadInput {
 
   bool started_ = false;
   std::vector<SDL_GameController*> pads_;
+  std::unique_ptr<VirtualPad> virtual_;  // tests only (virtual_pad.h)
   common::GamepadFeel feel_;
   std::uint64_t last_step_us_ = 0;
   bool stepped_ = false;
