@@ -85,7 +85,11 @@ TEST_F(KeyboardTest, ATypesTheKeyChosenBIsBackspaceAndStartIsEnter) {
 TEST(OnScreenKeyboard, AButtonHeldAsItComesUpTypesNothing) {
   OnScreenKeyboard keyboard;
   EXPECT_EQ(keyboard.step({0, 0, 0, kPadA | kPadRight}, kFrameUs), std::vector<PcKey>{});
-  EXPECT_EQ(std::string(keyboard.chosen().label), "1");
+  EXPECT_EQ(keyboard.step({0, 0, 0, kPadA | kPadRight}, kFrameUs), std::vector<PcKey>{});
+  EXPECT_EQ(std::string(keyboard.chosen().label), "1") << "the held direction moved";
+  keyboard.step({}, kFrameUs);
+  keyboard.step({0, 0, 0, kPadRight}, kFrameUs);
+  EXPECT_EQ(std::string(keyboard.chosen().label), "2");
 }
 
 TEST(OnScreenKeyboard, ItHasEveryKeyTheNameEntryTakesAndNoOther) {

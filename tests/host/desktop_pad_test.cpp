@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "event_stream.h"
+#include "keyboard_overlay.h"
 #include "mouse_buttons.h"
 #include "pause_sign.h"
 #include "recording_file.h"
@@ -116,6 +117,11 @@ class DesktopPad : public ::testing::Test {
     x_ = std::make_unique<quellix::testing::XScreen>();
     ASSERT_TRUE(x_->open());
     quellix::testing::copy_game_data(kDataDir, game_.path());
+  }
+
+  // The program started on the game folder as it is now (its recording describes it so), a
+  // virtual pad plugged in.
+  void start() {
     const fs::path pipe_path = home_.path() / "pad";
     ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
     setenv("QUELLIX_VIRTUAL_PAD", pipe_path.c_str(), 1);
@@ -200,6 +206,7 @@ std::string ms_text(std::uint64_t us) {
 }
 
 TEST_F(DesktopPad, APadPlaysAGameToTheMenuAndOutAndItsRecordingReplaysExactly) {
+  ASSERT_NO_FATAL_FAILURE(start());
   const std::string scores = quellix::testing::read_file(game_ / "SCORE.DAT");
   // The pointer starts at the window's middle: the cursor at (320, 100) in driver units.
   const Rect w = window_rect();
@@ -285,6 +292,7 @@ int count_colour(const quellix::testing::XPicture& p, const Rect& area, std::uin
 }
 
 TEST_F(DesktopPad, ThePadPulledOutInPlayPausesTheGameUnderTheSign) {
+  ASSERT_NO_FATAL_FAILURE(start());
   press(kButtonA);  // past the title
   pause_ms(800);
   const Rect sign = pause_sign_rect(window_rect());
@@ -295,6 +303,67 @@ TEST_F(DesktopPad, ThePadPulledOutInPlayPausesTheGameUnderTheSign) {
   EXPECT_GT(count_colour(paused, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
   pause_ms(800);
   EXPECT_EQ(x_->picture().rgb, paused.rgb) << "a frame advanced while paused";
+}
+
+TEST_F(DesktopPad, AGamePlayedToTheNameEntryTakesItsNameFromTheOnScreenKeyboard) {
+  // A table a score of nothing still enters, in its last row.
+  quellix::testing::write_file(game_ / "SCORE.DAT",
+                               "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;"
+                               "\r\nP5;600;\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\nP10;"
+                               "0;@");
+  ASSERT_NO_FATAL_FAILURE(start());
+  press(kButtonA);  // past the title; the game reads the table as it starts the level
+  const Rect board = keyboard_rect(window_rect());
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "a keyboard in play";
+  // The level's clock runs out: the last life goes, and the score of 0 makes the table.
+  bool up = false;
+  for (int waited = 0; waited < 170000 && !up; waited += 500) {
+    pause_ms(500);
+    up = count_colour(x_->picture(), board, kKeyboardChosen) > 0;
+  }
+  ASSERT_TRUE(up) << "no keyboard at the name entry";
+  // The mouse moved: the keyboard goes; the pad touched: it is back.
+  const Rect w = window_rect();
+  ASSERT_EQ(
+      std::system(("xdotool mousemove " + std::to_string(w.x + 10) + " " + std::to_string(w.y + 10))
+                      .c_str()),
+      0);
+  pause_ms(400);
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the mouse was last";
+  press(kDpadRight);  // the keyboard is back; the touch that brought it moves nothing
+  pause_ms(200);
+  EXPECT_GT(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the pad was last";
+  press(kButtonA);  // "1"
+  press(kDpadDown);
+  press(kButtonA);  // "Q"
+  press(kDpadRight);
+  press(kButtonA);     // "W"
+  send("button 1 1");  // B: Backspace
+  pause_ms(80);
+  send("button 1 0");
+  pause_ms(80);
+  press(kButtonA);      // "W" again
+  press(kButtonStart);  // Enter
+  pause_ms(800);
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the keyboard stayed";
+  EXPECT_EQ(quellix::testing::read_file(game_ / "SCORE.DAT"),
+            "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;\r\nP5;600;"
+            "\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\n1QW;0;@");
+  // The keyboard's keys are in the recording as the keys a keyboard makes: replayed headless,
+  // the game writes the same table.
+  kill(game_pid_, SIGTERM);
+  waitpid(game_pid_, nullptr, 0);
+  game_pid_ = -1;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(game_ / "recordings")) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  const TempDir replay_dir;
+  quellix::testing::copy_game_data(kDataDir, replay_dir.path());
+  const auto replayed = quellix::testing::run_program(
+      kHeadless, {"--replay", files[0].string(), "--out", "out"}, replay_dir.path());
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(quellix::testing::read_file(replay_dir / "out" / "SCORE.DAT"),
+            quellix::testing::read_file(game_ / "SCORE.DAT"));
 }
 
 }  // namespace

@@ -78,7 +78,12 @@ void OnScreenKeyboard::move(int dx, int dy) {
 std::vector<PcKey> OnScreenKeyboard::step(const PadReading& pad, std::uint64_t step_us) {
   std::vector<PcKey> typed;
   const std::uint32_t pressed = holding_back_ ? 0 : pad.buttons & ~held_;
-  const int direction = holding_back_ ? -1 : direction_of(pad);
+  const int direction = direction_of(pad);
+  if (holding_back_) {
+    // A direction held as the keyboard comes up is no push: only a held one's repeats.
+    direction_ = direction;
+    direction_for_us_ = 0;
+  }
   holding_back_ = false;
   held_ = pad.buttons;
 

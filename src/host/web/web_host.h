@@ -9,6 +9,7 @@
 #include "machine.h"
 #include "page_bridge.h"
 #include "paused_clock.h"
+#include "web_pad.h"
 
 namespace quellix::web {
 
@@ -48,6 +49,7 @@ class WebHost : public pc::Host {
   double last_yield_ms_ = 0;
 
   common::InputState input_;
+  WebPad pad_;
   pc::Frame frame_;
   pc::Frame shown_;
 };

@@ -9,8 +9,7 @@ namespace quellix::sdl {
 
 namespace {
 
-// The keys a pad stands for are held under positions of their own, past every SDL scancode.
-constexpr int kPadKeyPositions = 0x10000;
+// The game calls in far more often than a pad can change; a millisecond is fine enough.
 constexpr std::uint64_t kStepUs = 1000;
 
 struct ButtonBit {
@@ -57,7 +56,7 @@ PadInput::Action PadInput::handle(const SDL_Event& event, bool paused_by_key) {
       } else if (std::find(pads_.begin(), pads_.end(), pad) == pads_.end()) {
         pads_.push_back(pad);
         // A button held as it comes is not pressed in the game.
-        feel_.hold_back();
+        pad_input_.hold_back();
       } else {
         SDL_GameControllerClose(pad);  // opened twice: SDL counts the opens
       }
@@ -71,16 +70,15 @@ PadInput::Action PadInput::handle(const SDL_Event& event, bool paused_by_key) {
       SDL_GameControllerClose(*gone);
       pads_.erase(gone);
       if (!pads_.empty()) return Action::kNone;
-      feel_.reset();
-      const bool was_played = played_;
-      played_ = false;
+      pad_input_.reset();
+      const bool was_played = pad_input_.played();
+      pad_input_.forget_played();
       return was_played ? Action::kLastGone : Action::kNone;
     }
     case SDL_CONTROLLERBUTTONDOWN:
       // A paused game does not step the pad: its buttons come here. Back is Pause either way;
       // A or Start go on with the game, as a click does.
       if (!paused_by_key) return Action::kNone;
-      last_used_ = true;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) return Action::kTogglePause;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
           event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
@@ -112,34 +110,11 @@ common::PadReading PadInput::read() const {
 PadInput::Action PadInput::step(common::InputState& input, std::uint64_t now_us) {
   if (virtual_) virtual_->apply();
   if (pads_.empty()) return Action::kNone;
-  // The game calls in far more often than a pad can change; a millisecond is fine enough.
   if (stepped_ && now_us - last_step_us_ < kStepUs) return Action::kNone;
   const std::uint64_t step_us = stepped_ && now_us > last_step_us_ ? now_us - last_step_us_ : 0;
   stepped_ = true;
   last_step_us_ = now_us;
-  const common::PadStep s = feel_.step(read(), step_us);
-  if (s.used) {
-    played_ = true;
-    last_used_ = true;
-  }
-  if (s.dx || s.dy) input.move_mouse(common::moved(input.mouse(), s.dx, s.dy));
-  for (const std::uint16_t bit : {common::MouseButtons::kLeft, common::MouseButtons::kRight}) {
-    if (s.buttons_pressed & bit) input.press_button(bit, now_us);
-    if (s.buttons_released & bit) input.release_button(bit, now_us);
-  }
-  Action action = Action::kNone;
-  for (const common::PadKey& k : s.keys) {
-    if (k.key == common::kPause) {
-      if (k.down) action = Action::kTogglePause;
-      continue;
-    }
-    const int position = kPadKeyPositions + k.key.code;
-    if (k.down)
-      input.press_key(position, k.key, now_us);
-    else
-      input.release_key(position, now_us);
-  }
-  return action;
+  return pad_input_.step(read(), step_us, input, now_us) ? Action::kTogglePause : Action::kNone;
 }
 
 }  // namespace quellix::sdl

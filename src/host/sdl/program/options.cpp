@@ -33,6 +33,8 @@ Game controller (any SDL knows; plugged in or out at any time):
   X, B                the right mouse button
   Start               Esc
   Back (Select)       Pause; a pad pulled out in play pauses too
+  name entry          a keyboard on the screen: d-pad or stick to a key, A types it,
+                      B is Backspace, Start is Enter
 
 Files:
   $XDG_DATA_HOME/quellix/, by default ~/.local/share/quellix/

@@ -123,13 +123,16 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      pad_.other_input_used();
       handle_key(event.key);
       break;
     case SDL_MOUSEMOTION:
+      pad_.other_input_used();
       update_mouse(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      pad_.other_input_used();
       handle_button(event.button);
       break;
     default:
@@ -299,6 +302,7 @@ void SdlHost::present_if_due() {
 }
 
 void SdlHost::present() {
+  window_.show_keyboard(pad_.keyboard());
   // Mode 19 is followed byte by byte; the text screen is rendered whole and compared.
   if (pc::video_mode() == kGraphicsMode) {
     window_.present(frame_, display_.update_graphics(pc::graphics_screen(), pc::dac(), frame_));
