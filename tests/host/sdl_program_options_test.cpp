@@ -46,7 +46,7 @@ TEST(DesktopOptions, VersionAndHelpEndAtOnceWithoutFault) {
   EXPECT_EQ(version.out.rfind("quellix ", 0), 0u) << version.out;
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.line.exit_status, 0);
-  for (const char* word : {"--dir", "--version", "--help", "right mouse button", "F11",
+  for (const char* word : {"--dir", "--version", "--help", "right mouse button", "F11", "left stick",
                            "~/.local/share/quellix/", "SCORE.DAT"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << " missing from\n" << help.out;
 }

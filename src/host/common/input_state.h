@@ -28,6 +28,7 @@ class InputState {
   void press_button(std::uint16_t bit, std::uint64_t now_us) { buttons_.press(bit, now_us); }
   void release_button(std::uint16_t bit, std::uint64_t now_us) { buttons_.release(bit, now_us); }
   void move_mouse(DriverPoint point) { mouse_ = point; }
+  DriverPoint mouse() const { return mouse_; }
   // The window has the focus again: the buttons its system believes down and those really down
   // (MouseButtons::take_state).
   void take_buttons(std::uint16_t window_down, std::uint16_t really_down, std::uint64_t now_us) {

@@ -55,6 +55,18 @@ EM_ASYNC_JS(void, js_wait_for_input, (int ms, int for_frame), {
 EM_JS(void, js_script_finished, (int status, const char* message), {
   Quellix.scriptFinished(status, UTF8ToString(message));
 });
+EM_JS(int, js_read_pad, (double* axes, int* buttons), {
+  var pad = Quellix.readPad();
+  if (!pad) return 0;
+  var at = axes >> 3;
+  HEAPF64[at] = pad.x;
+  HEAPF64[at + 1] = pad.y;
+  HEAPF64[at + 2] = pad.trigger;
+  HEAP32[buttons >> 2] = pad.buttons;
+  return 1;
+});
+EM_JS(void, js_set_keyboard_keys, (const char* rows), { Quellix.setKeyboardKeys(UTF8ToString(rows)); });
+EM_JS(void, js_show_keyboard, (int row, int column), { Quellix.showKeyboard(row, column); });
 // clang-format on
 
 }  // namespace
@@ -98,6 +110,18 @@ void keep_shot(const std::string& name, const pc::Frame& frame, int scale) {
 void script_finished(int status, const std::string& message) {
   js_script_finished(status, message.c_str());
 }
+bool read_pad(common::PadReading& reading) {
+  double axes[3] = {};
+  int buttons = 0;
+  if (!js_read_pad(axes, &buttons)) return false;
+  reading.stick_x = axes[0];
+  reading.stick_y = axes[1];
+  reading.trigger = axes[2];
+  reading.buttons = static_cast<std::uint32_t>(buttons);
+  return true;
+}
+void set_keyboard_keys(const std::string& rows) { js_set_keyboard_keys(rows.c_str()); }
+void show_keyboard(int row, int column) { js_show_keyboard(row, column); }
 void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 void wait_for_input(int ms, bool for_frame) { js_wait_for_input(ms, for_frame ? 1 : 0); }
 

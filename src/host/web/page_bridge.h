@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gamepad.h"
 #include "machine.h"
 
 namespace quellix::web {
@@ -59,6 +60,13 @@ bool store_pending();
 void keep_shot(const std::string& name, const pc::Frame& frame, int scale);
 // The script is over.
 void script_finished(int status, const std::string& message);
+// The page's game controllers as they are now (the Gamepad API's standard layout); false when
+// none is connected.
+bool read_pad(common::PadReading& reading);
+// The on-screen keyboard's keys, a row a line, labels apart by a space.
+void set_keyboard_keys(const std::string& rows);
+// The on-screen keyboard on the page with the key at (row, column) chosen, or off it (-1).
+void show_keyboard(int row, int column);
 // Gives the page its turn for about ms milliseconds (0: just long enough for its events).
 void sleep_ms(int ms);
 // Gives the page its turn until the player does something, or ms milliseconds have passed (ms

@@ -37,6 +37,7 @@ std::uint64_t WebHost::now_us() { return clock_.now_us(real_us()); }
 
 void WebHost::poll() {
   take_events();
+  if (!clock_.paused() && pad_.step(input_, now_us()) == WebPad::Action::kLastGone) away();
   input_.deliver(now_us());
   present_if_due();
   breathe();
@@ -117,6 +118,7 @@ void WebHost::handle_key(const PageEvent& event) {
 
 void WebHost::handle(const PageEvent& event) {
   using Kind = PageEvent::Kind;
+  if (event.kind >= Kind::kKeyDown && event.kind <= Kind::kButtonUp) pad_.other_input_used();
   switch (event.kind) {
     case Kind::kKeyDown:
     case Kind::kKeyRepeat:
@@ -154,6 +156,7 @@ void WebHost::update_mouse(const PageEvent& event) {
 void WebHost::away() {
   // Whatever was held when the player looked away must not stay down in the game.
   input_.drop_all();
+  pad_.hold_back();
   if (clock_.pause(common::PausedClock::kByFocus, real_us())) show_paused(true);
 }
 

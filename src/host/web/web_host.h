@@ -11,6 +11,7 @@
 #include "machine.h"
 #include "page_bridge.h"
 #include "paused_clock.h"
+#include "web_pad.h"
 
 namespace quellix::web {
 
@@ -55,6 +56,7 @@ class WebHost : public pc::Host {
   bool idling_ = false;  // the last wait was idle(), not wait_until()
 
   common::InputState input_;
+  WebPad pad_;
   pc::Frame frame_;
   pc::Frame shown_;
   // What shown_ was converted from: the mode, its screen's bytes and the palette.

@@ -26,6 +26,16 @@ constexpr const char* kControlsAndFiles = R"(Controls:
   F12                 a screenshot into screenshots/ in the game folder
   Pause               pause; Pause or a click goes on
 
+Game controller (any SDL knows; plugged in or out at any time):
+  left stick          the cursor, faster the further it goes; a trigger held: slowly
+  d-pad               the cursor one game pixel a press, repeating when held
+  A                   the left mouse button
+  X, B                the right mouse button
+  Start               Esc
+  Back (Select)       Pause; a pad pulled out in play pauses too
+  name entry          a keyboard on the screen: d-pad or stick to a key, A types it,
+                      B is Backspace, Start is Enter
+
 Files:
   $XDG_DATA_HOME/quellix/, by default ~/.local/share/quellix/
       the game folder, where SCORE.DAT keeps the hi-scores

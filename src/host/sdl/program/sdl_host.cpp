@@ -67,6 +67,7 @@ std::uint64_t SdlHost::now_us() { return clock_.now_us(real_us()); }
 void SdlHost::poll() {
   pump();
   if (clock_.paused()) hold_while_paused();
+  pad_action(pad_.step(input_, now_us()));
   input_.deliver(now_us());
   present_if_due();
   expire_title_note();
@@ -167,16 +168,20 @@ void SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      pad_.other_input_used();
       handle_key(event.key);
       break;
     case SDL_MOUSEMOTION:
+      pad_.other_input_used();
       update_mouse(event.motion.x, event.motion.y);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      pad_.other_input_used();
       handle_button(event.button);
       break;
     default:
+      pad_action(pad_.handle(event, clock_.reasons() & PausedClock::kByKey));
       break;
   }
 }
@@ -263,8 +268,28 @@ void SdlHost::buttons_from_window() {
 }
 
 void SdlHost::set_pause(unsigned reasons) {
-  if (clock_.set(reasons, real_us()) && clock_.paused()) input_.drop_all();
+  if (clock_.set(reasons, real_us()) && clock_.paused()) {
+    input_.drop_all();
+    pad_.hold_back();
+  }
   window_.show_pause_sign(clock_.paused());
+}
+
+void SdlHost::pad_action(PadInput::Action action) {
+  switch (action) {
+    case PadInput::Action::kNone:
+      break;
+    case PadInput::Action::kTogglePause:
+      set_pause(clock_.reasons() ^ PausedClock::kByKey);
+      break;
+    case PadInput::Action::kResume:
+      set_pause(clock_.reasons() & ~PausedClock::kByKey);
+      break;
+    case PadInput::Action::kLastGone:
+      // The player put the pad down, or its cable came out: the game waits for them.
+      set_pause(clock_.reasons() | PausedClock::kByKey);
+      break;
+  }
 }
 
 void SdlHost::hold_while_paused() {
@@ -326,6 +351,7 @@ void SdlHost::present_if_due() {
 }
 
 void SdlHost::present() {
+  window_.show_keyboard(pad_.keyboard());
   // Mode 19 is followed byte by byte; the text screen is rendered whole and compared.
   if (pc::video_mode() == kGraphicsMode) {
     window_.present(frame_, display_.update_graphics(pc::graphics_screen(), pc::dac(), frame_));

@@ -10,6 +10,7 @@
 #include "game_window.h"
 #include "input_state.h"
 #include "machine.h"
+#include "pad_input.h"
 #include "paused_clock.h"
 #include "present_spans.h"
 
@@ -51,6 +52,8 @@ class SdlHost : public pc::Host {
   void buttons_from_window();
   // The game stands still for these reasons (common::PausedClock's), or goes on.
   void set_pause(unsigned reasons);
+  // What a game controller asks of the window (pad_input.h).
+  void pad_action(PadInput::Action action);
   void hold_while_paused();
   void take_screenshot();
   void note_in_title(const std::string& note);
@@ -75,6 +78,7 @@ class SdlHost : public pc::Host {
   common::InputState input_;
   // Buttons whose press ended a pause: their release is not the game's.
   std::uint16_t swallowed_ = 0;
+  PadInput pad_;
   DisplayTracker display_;
   pc::Frame frame_;
 };

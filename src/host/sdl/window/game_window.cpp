@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "draw_surface.h"
+#include "keyboard_overlay.h"
 #include "pause_sign.h"
 #include "present_spans.h"
 #include "window_icon.h"
@@ -182,6 +183,14 @@ void GameWindow::show_pause_sign(bool on) {
   redraw_ = true;
 }
 
+void GameWindow::show_keyboard(const common::OnScreenKeyboard* keyboard) {
+  const int key = keyboard ? keyboard->row() * 100 + keyboard->column() : -1;
+  keyboard_ = keyboard;
+  if (key == keyboard_key_) return;
+  keyboard_key_ = key;
+  redraw_ = true;
+}
+
 void GameWindow::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void GameWindow::handle(const SDL_WindowEvent& event) {
@@ -287,6 +296,15 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
     for (int row = 0; row < frame.height; ++row) draw({row, 0, frame.width});
   } else {
     for (const RowSpan& span : changed) draw(span);
+  }
+  if (keyboard_) {
+    // Drawn over again whenever the picture under it changes, as the sign is.
+    const Rect board = keyboard_rect(dest);
+    const bool hit = full || std::any_of(drawn_.begin(), drawn_.end(), [&](const Rect& r) {
+                       return r.x < board.x + board.w && board.x < r.x + r.w &&
+                              r.y < board.y + board.h && board.y < r.y + r.h;
+                     });
+    if (hit) drawn_.push_back(draw_keyboard(pixels, pitch, dest, *keyboard_));
   }
   if (sign_) {
     // Whatever was drawn over the sign is drawn over again by it.

@@ -17,6 +17,7 @@
 
 #include "frame_diff.h"
 #include "machine.h"
+#include "onscreen_keyboard.h"
 #include "scaler.h"
 #include "settings.h"
 #include "viewport.h"
@@ -40,6 +41,8 @@ class GameWindow {
   bool integer_scale() const { return integer_scale_; }
   // The "PAUSED" sign over the picture, or not.
   void show_pause_sign(bool on);
+  // The on-screen keyboard over the picture as it stands now, or none (nullptr).
+  void show_keyboard(const common::OnScreenKeyboard* keyboard);
   void set_title(const std::string& title);
   // Resizes, moves, exposures and display changes.
   void handle(const SDL_WindowEvent& event);
@@ -68,6 +71,8 @@ class GameWindow {
   bool redraw_ = true;  // the window surface is new, lost its contents, or missed a frame
   bool integer_scale_ = false;
   bool sign_ = false;
+  const common::OnScreenKeyboard* keyboard_ = nullptr;
+  int keyboard_key_ = -1;  // the chosen key as last drawn, row * 100 + column
   bool fullscreen_ = false;
   bool by_hand_ = false;     // fullscreen made by covering the display (no window manager)
   common::Rect windowed_{};  // size and place while not fullscreen

@@ -15,6 +15,7 @@
   var failure = document.getElementById('failure');
   var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
+  var keyboardPanel = document.getElementById('keyboard');
 
   var events = [];
   var drawPending = false;
@@ -174,6 +175,19 @@
     }
   }
 
+  // The pad's buttons under the Gamepad API's standard layout, as the program counts them
+  // (gamepad.h): A, B, X, Y, Back, Start, then the d-pad's up, down, left and right.
+  var padButtons = [0, 1, 2, 3, 8, 9, 12, 13, 14, 15];
+  var padHeld = function (pad, i) {
+    var b = pad.buttons[i];
+    return !!b && (typeof b === 'object' ? b.pressed || b.value > 0.5 : b > 0.5);
+  };
+  var padValue = function (pad, i) {
+    var b = pad.buttons[i];
+    return !b ? 0 : typeof b === 'object' ? b.value || (b.pressed ? 1 : 0) : b;
+  };
+  var keyboardKeys = [];
+
   window.Quellix = {
     // Pictures the script's shots took, by file name: width, height, scale, rgb (0xRRGGBB).
     shots: {},
@@ -189,6 +203,52 @@
 
     setting: function (name) {
       return settings.get(name) || '';
+    },
+    // Every connected pad at once: the stick pushed furthest, the deeper trigger, any button.
+    readPad: function () {
+      if (!navigator.getGamepads) return null;
+      var pads = navigator.getGamepads() || [];
+      var reading = null;
+      for (var p = 0; p < pads.length; ++p) {
+        var pad = pads[p];
+        if (!pad || !pad.connected) continue;
+        if (!reading) reading = { x: 0, y: 0, trigger: 0, buttons: 0 };
+        var x = pad.axes[0] || 0;
+        var y = pad.axes[1] || 0;
+        if (Math.hypot(x, y) > Math.hypot(reading.x, reading.y)) {
+          reading.x = x;
+          reading.y = y;
+        }
+        reading.trigger = Math.max(reading.trigger, padValue(pad, 6), padValue(pad, 7));
+        for (var i = 0; i < padButtons.length; ++i) {
+          if (padHeld(pad, padButtons[i])) reading.buttons |= 1 << i;
+        }
+      }
+      return reading;
+    },
+    setKeyboardKeys: function (rows) {
+      keyboardPanel.textContent = '';
+      keyboardKeys = rows.split('\n').map(function (row) {
+        var line = document.createElement('div');
+        line.className = 'keys';
+        keyboardPanel.appendChild(line);
+        return row.split(' ').map(function (label) {
+          var key = document.createElement('span');
+          key.className = 'key';
+          key.textContent = label;
+          line.appendChild(key);
+          return key;
+        });
+      });
+    },
+    // The on-screen keyboard over the canvas with the key at (row, column) chosen; -1: none.
+    showKeyboard: function (row, column) {
+      keyboardPanel.hidden = row < 0 || over;
+      keyboardKeys.forEach(function (keys, r) {
+        keys.forEach(function (key, c) {
+          key.classList.toggle('chosen', r === row && c === column);
+        });
+      });
     },
     takeEvent: function () {
       return events.shift();

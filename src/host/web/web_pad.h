@@ -1,0 +1,35 @@
+// Game controllers in the page, through the browser's Gamepad API: the page reads the pads
+// (page.js) and the shared pad code (gamepad_input.h) turns them into the mouse and the keys,
+// the same feel and the same on-screen keyboard as the desktop's; the page draws the keyboard.
+#pragma once
+
+#include <cstdint>
+
+#include "gamepad_input.h"
+#include "input_state.h"
+
+namespace quellix::web {
+
+class WebPad {
+ public:
+  enum class Action {
+    kNone,
+    kLastGone,  // the only pad went away after it was played with: the game waits
+  };
+
+  // Reads the page's pads at machine time now_us and moves input as they say; Back presses the
+  // Pause key, as the page's keyboard does.
+  Action step(common::InputState& input, std::uint64_t now_us);
+  void other_input_used() { pad_input_.other_input_used(); }
+  // The game stood still: what is held now is not pressed again when it goes on.
+  void hold_back() { pad_input_.hold_back(); }
+
+ private:
+  common::GamepadInput pad_input_;
+  std::uint64_t last_step_us_ = 0;
+  bool stepped_ = false;
+  bool connected_ = false;
+  int shown_key_ = -2;  // the keyboard's chosen key as the page shows it; -1 hidden
+};
+
+}  // namespace quellix::web

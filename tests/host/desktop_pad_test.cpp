@@ -1,0 +1,370 @@
+// The desktop program played with a game controller: SDL's virtual joystick, plugged into the
+// program through its test pipe (virtual_pad.h), on a virtual X server. The pad starts a game,
+// moves the cursor with the d-pad, switches the wall's direction with X, builds a wall with A,
+// opens the menu with Start and quits from it with the stick; the recording holds nothing but
+// the mouse and the keys, and the headless program replays it exactly. Pulled out, the pad
+// pauses the game under its sign.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "event_stream.h"
+#include "keyboard_overlay.h"
+#include "mouse_buttons.h"
+#include "pause_sign.h"
+#include "recording_file.h"
+#include "run_headless.h"
+#include "screen_picture.h"
+#include "viewport.h"
+#include "x_screen.h"
+
+namespace quellix::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using common::MouseButtons;
+using common::Rect;
+using quellix::testing::TempDir;
+
+const fs::path kProgram = QUELLIX_DESKTOP;
+const fs::path kHeadless = QUELLIX_HEADLESS;
+const fs::path kDataDir = QUELLIX_DATA_DIR;
+
+bool on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    if (access((fs::path(rest.substr(0, colon)) / name).c_str(), X_OK) == 0) return true;
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+  }
+  return false;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+    const int quiet = open("/dev/null", O_RDWR);
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    for (int fd = 3; fd < 256; ++fd)
+      if (fd != keep_fd) close(fd);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// The exit status once the process ended by itself within ms, else nullopt.
+std::optional<int> ended_within(pid_t pid, int ms) {
+  for (int waited = 0; waited <= ms; waited += 50) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return std::nullopt;
+}
+
+void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// SDL's numbers for the controller's parts.
+constexpr int kButtonA = 0;
+constexpr int kButtonX = 2;
+constexpr int kButtonStart = 6;
+constexpr int kDpadDown = 12;
+constexpr int kDpadRight = 14;
+constexpr int kAxisLeftX = 0;
+constexpr int kAxisTriggerRight = 5;
+
+class DesktopPad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "needs Xvfb (tools/deps.sh --test installs it)";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp"},
+                  {}, fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
+    x_ = std::make_unique<quellix::testing::XScreen>();
+    ASSERT_TRUE(x_->open());
+    quellix::testing::copy_game_data(kDataDir, game_.path());
+  }
+
+  // The program started on the game folder as it is now (its recording describes it so), a
+  // virtual pad plugged in.
+  void start() {
+    const fs::path pipe_path = home_.path() / "pad";
+    ASSERT_EQ(mkfifo(pipe_path.c_str(), 0600), 0);
+    setenv("QUELLIX_VIRTUAL_PAD", pipe_path.c_str(), 1);
+    setenv("QUELLIX_FINAL_SCREEN", (home_.path() / "window.png").c_str(), 1);
+    game_pid_ = spawn({kProgram.string(), "--dir", game_.path().string()}, game_.path());
+    unsetenv("QUELLIX_VIRTUAL_PAD");
+    unsetenv("QUELLIX_FINAL_SCREEN");
+    // The program opens the pipe before its window; the write end waits for it.
+    pad_ = open(pipe_path.c_str(), O_WRONLY);
+    ASSERT_GE(pad_, 0);
+    for (int waited = 0; waited < 5000 && !x_->window("Quellix").found; waited += 50) pause_ms(50);
+    ASSERT_TRUE(x_->window("Quellix").found) << "no window";
+    pause_ms(700);
+    send("plug");
+    pause_ms(300);
+  }
+
+  void TearDown() override {
+    if (pad_ >= 0) close(pad_);
+    if (game_pid_ > 0) {
+      kill(game_pid_, SIGTERM);
+      waitpid(game_pid_, nullptr, 0);
+    }
+    x_.reset();
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+  }
+
+  void send(const std::string& line) {
+    const std::string text = line + "\n";
+    ASSERT_EQ(write(pad_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // A button pressed and let go, each held long enough for the game's frames to see.
+  void press(int button) {
+    send("button " + std::to_string(button) + " 1");
+    pause_ms(80);
+    send("button " + std::to_string(button) + " 0");
+    pause_ms(80);
+  }
+  Rect window_rect() {
+    const auto w = x_->window("Quellix");
+    return {w.x, w.y, w.width, w.height};
+  }
+
+  TempDir home_;
+  TempDir game_;
+  pid_t xvfb_ = -1;
+  pid_t game_pid_ = -1;
+  int pad_ = -1;
+  std::unique_ptr<quellix::testing::XScreen> x_;
+};
+
+struct Seen {
+  std::uint64_t at_us;
+  replay::Decoded event;
+};
+
+std::vector<Seen> events_of(const replay::Recording& recording) {
+  std::vector<Seen> seen;
+  replay::EventReader events(recording.events, recording.header.call_clock_us);
+  while (const auto event = events.next()) seen.push_back({events.clock(), *event});
+  return seen;
+}
+
+// The machine time of the first press of button at (x, y), driver units, after from_us.
+std::optional<std::uint64_t> pressed_at(const std::vector<Seen>& seen, std::uint16_t button, int x,
+                                        int y, std::uint64_t from_us = 0) {
+  std::uint16_t buttons = 0;
+  for (const Seen& s : seen) {
+    if (s.event.event != replay::Event::kMouse) continue;
+    const bool press = (s.event.buttons & button) && !(buttons & button);
+    buttons = s.event.buttons;
+    if (press && s.at_us > from_us && s.event.x == x && s.event.y == y) return s.at_us;
+  }
+  return std::nullopt;
+}
+
+std::string ms_text(std::uint64_t us) {
+  return std::to_string(us / 1000) + "." + std::to_string(1000 + us % 1000).substr(1);
+}
+
+TEST_F(DesktopPad, APadPlaysAGameToTheMenuAndOutAndItsRecordingReplaysExactly) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  const std::string scores = quellix::testing::read_file(game_ / "SCORE.DAT");
+  // The pointer starts at the window's middle: the cursor at (320, 100) in driver units.
+  const Rect w = window_rect();
+  ASSERT_EQ(std::system(("xdotool mousemove " + std::to_string(w.x + w.w / 2) + " " +
+                         std::to_string(w.y + w.h / 2))
+                            .c_str()),
+            0);
+  pause_ms(300);
+  press(kButtonA);  // past the title
+  pause_ms(800);
+  for (int i = 0; i < 5; ++i) press(kDpadRight);  // a game pixel each: 2 driver units
+  for (int i = 0; i < 3; ++i) press(kDpadDown);
+  press(kButtonX);  // the next wall is horizontal
+  press(kButtonA);  // and starts at the cursor
+  pause_ms(1500);
+  press(kButtonStart);  // the menu
+  pause_ms(700);
+  // The stick, slowed by the trigger (80 game pixels a second), a second to the left: over
+  // "quit" (game pixels 16 to 104 across, the cursor's row within it).
+  send("axis " + std::to_string(kAxisTriggerRight) + " 32767");
+  send("axis " + std::to_string(kAxisLeftX) + " -32768");
+  pause_ms(1000);
+  send("axis " + std::to_string(kAxisLeftX) + " 0");
+  pause_ms(200);
+  press(kButtonA);
+  const auto status = ended_within(game_pid_, 5000);
+  ASSERT_TRUE(status) << "the game did not quit from its menu";
+  game_pid_ = -1;
+  EXPECT_EQ(*status, 0);
+
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(game_ / "recordings")) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  const auto read = replay::read_recording(files[0]);
+  ASSERT_TRUE(read.recording) << read.error;
+  const std::vector<Seen> seen = events_of(*read.recording);
+  const auto switched = pressed_at(seen, MouseButtons::kRight, 330, 103);
+  ASSERT_TRUE(switched) << "no right button at the d-pad's place";
+  const auto wall = pressed_at(seen, MouseButtons::kLeft, 330, 103, *switched);
+  ASSERT_TRUE(wall) << "no left button at the d-pad's place";
+  bool esc = false;
+  for (const Seen& s : seen)
+    esc |= s.at_us > *wall && s.event.event == replay::Event::kKey && s.event.byte == 0x01;
+  EXPECT_TRUE(esc) << "Start did not reach the game as Esc";
+
+  // The headless replay: the wall is horizontal, from the cursor at (165, 103); the run
+  // ends by itself, as the window's did, leaving the same table.
+  const TempDir replay_dir;
+  quellix::testing::copy_game_data(kDataDir, replay_dir.path());
+  const auto replayed = quellix::testing::run_program(
+      kHeadless,
+      {"--replay", files[0].string(), "--out", "out", "--shot-at", ms_text(*wall - 1000),
+       "before.png", "--shot-at", ms_text(*wall + 500000), "after.png", "--record", "again.qrec"},
+      replay_dir.path());
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  const auto before = quellix::testing::read_png(replay_dir / "before.png");
+  const auto after = quellix::testing::read_png(replay_dir / "after.png");
+  ASSERT_TRUE(before && after);
+  const auto changed = [&](int x, int y) {
+    return before->rgb[static_cast<std::size_t>(y * before->width + x)] !=
+           after->rgb[static_cast<std::size_t>(y * after->width + x)];
+  };
+  // A wall starts at the middle of the cursor's 5 x 5 picture, two pixels right of and below
+  // its point: row 105, either side of the cursor at 165..169.
+  int along = 0;
+  for (int d = 1; d <= 20; ++d) along += changed(165 - d, 105) + changed(169 + d, 105);
+  int across = 0;
+  for (int y = 85; y <= 125; ++y) across += changed(150, y);
+  EXPECT_EQ(along, 40) << "no horizontal wall from the cursor";
+  // A vertical wall would change the whole column; a drifting star may change a pixel of it.
+  EXPECT_LE(across, 4) << "the wall went up and down";
+  EXPECT_EQ(quellix::testing::read_file(replay_dir / "out" / "SCORE.DAT"), scores);
+  EXPECT_TRUE(quellix::testing::read_file(replay_dir / "again.qrec") ==
+              quellix::testing::read_file(files[0]))
+      << "the replay, recorded, is not the window's recording";
+}
+
+int count_colour(const quellix::testing::XPicture& p, const Rect& area, std::uint32_t colour) {
+  int n = 0;
+  for (int y = area.y; y < area.y + area.h; ++y)
+    for (int x = area.x; x < area.x + area.w; ++x) n += p.at(x, y) == colour;
+  return n;
+}
+
+TEST_F(DesktopPad, ThePadPulledOutInPlayPausesTheGameUnderTheSign) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  press(kButtonA);  // past the title
+  pause_ms(800);
+  const Rect sign = pause_sign_rect(window_rect());
+  EXPECT_EQ(count_colour(x_->picture(), sign, kPauseSignLetters), 0);
+  send("unplug");
+  pause_ms(500);
+  const auto paused = x_->picture();
+  EXPECT_GT(count_colour(paused, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
+  pause_ms(800);
+  EXPECT_EQ(x_->picture().rgb, paused.rgb) << "a frame advanced while paused";
+}
+
+TEST_F(DesktopPad, AGamePlayedToTheNameEntryTakesItsNameFromTheOnScreenKeyboard) {
+  // A table a score of nothing still enters, in its last row.
+  quellix::testing::write_file(game_ / "SCORE.DAT",
+                               "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;"
+                               "\r\nP5;600;\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\nP10;"
+                               "0;@");
+  ASSERT_NO_FATAL_FAILURE(start());
+  press(kButtonA);  // past the title; the game reads the table as it starts the level
+  const Rect board = keyboard_rect(window_rect());
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "a keyboard in play";
+  // The level's clock runs out: the last life goes, and the score of 0 makes the table.
+  bool up = false;
+  for (int waited = 0; waited < 170000 && !up; waited += 500) {
+    pause_ms(500);
+    up = count_colour(x_->picture(), board, kKeyboardChosen) > 0;
+  }
+  ASSERT_TRUE(up) << "no keyboard at the name entry";
+  // The mouse moved: the keyboard goes; the pad touched: it is back.
+  const Rect w = window_rect();
+  ASSERT_EQ(
+      std::system(("xdotool mousemove " + std::to_string(w.x + 10) + " " + std::to_string(w.y + 10))
+                      .c_str()),
+      0);
+  pause_ms(400);
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the mouse was last";
+  press(kDpadRight);  // the keyboard is back; the touch that brought it moves nothing
+  pause_ms(200);
+  EXPECT_GT(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the pad was last";
+  press(kButtonA);  // "1"
+  press(kDpadDown);
+  press(kButtonA);  // "Q"
+  press(kDpadRight);
+  press(kButtonA);     // "W"
+  send("button 1 1");  // B: Backspace
+  pause_ms(80);
+  send("button 1 0");
+  pause_ms(80);
+  press(kButtonA);      // "W" again
+  press(kButtonStart);  // Enter
+  pause_ms(800);
+  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the keyboard stayed";
+  EXPECT_EQ(quellix::testing::read_file(game_ / "SCORE.DAT"),
+            "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;\r\nP5;600;"
+            "\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\n1QW;0;@");
+  // The keyboard's keys are in the recording as the keys a keyboard makes: replayed headless,
+  // the game writes the same table.
+  kill(game_pid_, SIGTERM);
+  waitpid(game_pid_, nullptr, 0);
+  game_pid_ = -1;
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(game_ / "recordings")) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  const TempDir replay_dir;
+  quellix::testing::copy_game_data(kDataDir, replay_dir.path());
+  const auto replayed = quellix::testing::run_program(
+      kHeadless, {"--replay", files[0].string(), "--out", "out"}, replay_dir.path());
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(quellix::testing::read_file(replay_dir / "out" / "SCORE.DAT"),
+            quellix::testing::read_file(game_ / "SCORE.DAT"));
+}
+
+}  // namespace
+}  // namespace quellix::sdl
