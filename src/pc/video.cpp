@@ -102,7 +102,7 @@ void detail::console_clear() {
 }
 
 void detail::console_write(std::string_view text) {
-  for (unsigned char ch : text) put_char(ch);
+  for (char ch : text) put_char(static_cast<unsigned char>(ch));
 }
 
 void textmode(int mode) {
