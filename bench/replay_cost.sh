@@ -25,26 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Ten minutes of play: a wall every 1.5 s somewhere on the field, the direction turned now and
-# then, and the level-skip key every 90 s so that the game never ends.
+# Ten minutes of play that stays play to the end (bench/play_script.sh): walls, turns, and the
+# level-skip key often enough that the lives never run out and no level's clock does.
 script=$work/ten_minutes.txt
-{
-  echo "wait 500"
-  echo "mouse 160 100"
-  echo "click left"
-  t=600 n=0
-  while ((t < 600000)); do
-    x=$(((n * 97 + 13) % 300 + 10))
-    y=$(((n * 53 + 29) % 170 + 20))
-    echo "mouse $x $y"
-    echo "click left"
-    echo "wait 1300"
-    ((n % 7 == 6)) && echo "click right"
-    ((n % 60 == 59)) && echo "tap 1"
-    t=$((t + 1400 + (n % 7 == 6 ? 100 : 0) + (n % 60 == 59 ? 100 : 0)))
-    n=$((n + 1))
-  done
-} >"$script"
+"$(dirname "$0")/play_script.sh" 10 >"$script"
 
 cpu_seconds() { # runs the command, prints its user + system seconds
   /usr/bin/env time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1 || true
@@ -96,12 +80,15 @@ end_game() { # end_game DIR LABEL
 }
 
 if ((desktop_seconds > 0)); then
+  # The headless game's pattern: the level-skip key at once and after every ten walls.
   desktop_game "$work/desktop"
+  sleep 0.5
+  xdotool key --window "$window" 1
   start=$SECONDS n=0
   while ((SECONDS - start < desktop_seconds)); do
     xdotool mousemove --window "$window" $((((n * 97 + 13) % 300 + 10) * 3)) $((((n * 53 + 29) % 170 + 20) * 36 / 10)) click 1
     ((n % 7 == 6)) && xdotool click --window "$window" 3
-    ((n % 60 == 59)) && xdotool key --window "$window" 1
+    ((n % 10 == 9)) && xdotool key --window "$window" 1
     sleep 1.4
     n=$((n + 1))
   done

@@ -1,6 +1,7 @@
 #include "pcx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -98,6 +99,39 @@ void muistiin(const char* pcxkuva, int luku) {
   std::fclose(file);
 }
 
+namespace {
+
+// Eight bytes at a time, as the compiler's vectors: element k is the k-th byte in memory, and
+// a comparison gives 0xFF in every byte where it holds.
+using Bytes = unsigned char __attribute__((vector_size(8)));
+using Mask = signed char __attribute__((vector_size(8)));
+
+// Eight bytes of `from` laid over eight of `to`, except the see-through ones (255) and those
+// that `keep` marks with 0xFF.
+Bytes laid_over(const unsigned char* from, const unsigned char* to, Bytes keep) {
+  Bytes v;
+  Bytes d;
+  std::memcpy(&v, from, sizeof v);
+  std::memcpy(&d, to, sizeof d);
+  Bytes see_through;
+  const Mask is_255 = v == kTransparent;
+  std::memcpy(&see_through, &is_255, sizeof see_through);
+  see_through |= keep;
+  return (v & ~see_through) | (d & see_through);
+}
+
+// For a row that ends n bytes into its last eight (n = 1..8), the bytes of that word past the
+// row, to be kept as they are.
+Bytes keep_past(int n) {
+  constexpr Bytes kIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+  const Mask past = kIndex >= static_cast<unsigned char>(n);
+  Bytes keep;
+  std::memcpy(&keep, &past, sizeof keep);
+  return keep;
+}
+
+}  // namespace
+
 void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2) {
   const int leveys = xx2 - xx + 1;
   const int korkeus = yy2 - yy;
@@ -106,6 +140,29 @@ void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2) 
   unsigned char* to = target(luku2);
   std::uint16_t kohta = offset(x, y);
   std::uint16_t kohta2 = offset(xx, yy);
+
+  // The fast way, eight bytes at a time, where it comes out the same as byte by byte: two
+  // different buffers (each its own 65,536 bytes), so no byte written is one still to be read,
+  // and no row that wraps at the 16-bit end of either, counting the row up to a whole number of
+  // words. The bytes of a last word past the row are read and written back as they were: in a
+  // buffer that nothing else touches meanwhile, that changes nothing. Rows still go top to
+  // bottom, so a blit wider than a row overwrites as it always did.
+  const int words = (leveys + 7) / 8;
+  const int reach = (korkeus - 1) * 320 + words * 8;
+  if (from != to && kohta + reach <= kBufferBytes && kohta2 + reach <= kBufferBytes) {
+    const Bytes keep = keep_past(leveys - (words - 1) * 8);
+    for (int row = 0; row < korkeus; ++row) {
+      const unsigned char* s = from + kohta2 + row * 320;
+      unsigned char* d = to + kohta + row * 320;
+      for (int word = 0; word + 1 < words; ++word, s += 8, d += 8) {
+        const Bytes out = laid_over(s, d, Bytes{});
+        std::memcpy(d, &out, sizeof out);
+      }
+      const Bytes out = laid_over(s, d, keep);
+      std::memcpy(d, &out, sizeof out);
+    }
+    return;
+  }
   for (int row = 0; row < korkeus; ++row) {
     for (int col = 0; col < leveys; ++col) {
       if (from[kohta2] != kTransparent) to[kohta] = from[kohta2];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -185,6 +186,92 @@ TEST_F(Blit, CursorSizedCopyInTheScreensTailStaysThere) {
   EXPECT_EQ(pixel[at(4, 203)], kuva[0][at(5, 3)]);
   EXPECT_EQ(pixel[at(0, 200)], kuva[0][at(1, 0)]);
 }
+
+// ---- the copy against a pixel-by-pixel model ---------------------------------------------------
+
+// The copy as its contract states it, one pixel at a time in reading order: what every way
+// through esiin must give, word by word or not.
+void model_copy(int x, int y, int xx, int yy, int xx2, int yy2, const unsigned char* from,
+                unsigned char* to) {
+  for (int row = 0; row < yy2 - yy; ++row) {
+    for (int col = 0; col <= xx2 - xx; ++col) {
+      const auto s = static_cast<std::uint16_t>((yy + row) * 320 + xx + col);
+      const auto d = static_cast<std::uint16_t>((y + row) * 320 + x + col);
+      if (from[s] != kTransparent) to[d] = from[s];
+    }
+  }
+}
+
+struct Rect {
+  const char* name;
+  int x, y, xx, yy, xx2, yy2, from, to;
+};
+
+void PrintTo(const Rect& c, std::ostream* os) { *os << c.name; }
+
+class AgainstModel : public Blit, public ::testing::WithParamInterface<Rect> {};
+
+// Source bytes with see-through ones scattered among them (never in a regular run, so that
+// every place in a word meets both kinds), over a destination that differs everywhere.
+TEST_P(AgainstModel, WritesExactlyWhatThePixelByPixelCopyWrites) {
+  const Rect& c = GetParam();
+  for (int b : {0, 1, 2, 3, kScreen}) {
+    unsigned char* buffer = target(b);
+    for (int k = 0; k < kBufferBytes; ++k)
+      buffer[k] =
+          (k * 7919 + b) % 5 == 0 ? kTransparent : static_cast<unsigned char>((k + b) % 250);
+  }
+  std::vector<unsigned char> from(target(c.from), target(c.from) + kBufferBytes);
+  std::vector<unsigned char> expected(target(c.to), target(c.to) + kBufferBytes);
+  // A copy within one buffer reads what it has already written, as the model does too.
+  if (c.from == c.to) {
+    model_copy(c.x, c.y, c.xx, c.yy, c.xx2, c.yy2, expected.data(), expected.data());
+  } else {
+    model_copy(c.x, c.y, c.xx, c.yy, c.xx2, c.yy2, from.data(), expected.data());
+  }
+  esiin(c.x, c.y, c.xx, c.yy, c.xx2, c.yy2, c.from, c.to);
+  const unsigned char* to = target(c.to);
+  int differing = 0;
+  for (int k = 0; k < kBufferBytes; ++k) {
+    if (to[k] != expected[static_cast<std::size_t>(k)] && ++differing <= 5)
+      ADD_FAILURE() << "offset " << k << ": " << int{to[k]} << ", the model "
+                    << int{expected[static_cast<std::size_t>(k)]};
+  }
+  EXPECT_EQ(differing, 0);
+  if (c.from != c.to) {
+    EXPECT_TRUE(std::equal(from.begin(), from.end(), target(c.from))) << "the source changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rectangles, AgainstModel,
+    ::testing::Values(
+        // Widths around the sizes of a word: a glyph is 7 wide, a ball 5 or 6, the clock 40.
+        Rect{"Width1", 40, 50, 12, 34, 12, 43, 0, kScreen},
+        Rect{"Width3", 40, 50, 12, 34, 14, 43, 0, kScreen},
+        Rect{"Width4", 40, 50, 12, 34, 15, 43, 0, kScreen},
+        Rect{"Width5", 41, 50, 13, 34, 17, 39, 0, kScreen},
+        Rect{"Width6", 40, 51, 0, 87, 5, 92, 1, kScreen}, Rect{"Width7", 43, 50, 1, 5, 7, 14, 0, 2},
+        Rect{"Width8", 40, 50, 12, 34, 19, 43, 0, 2}, Rect{"Width9", 40, 50, 12, 34, 20, 43, 0, 2},
+        Rect{"Width15", 40, 50, 12, 34, 26, 43, 0, 2},
+        Rect{"Width16", 40, 50, 12, 34, 27, 43, 0, 2},
+        Rect{"Width17", 40, 50, 12, 34, 28, 43, 0, 2},
+        Rect{"Width40", 280, 1, 280, 1, 319, 10, 1, 2},
+        Rect{"WholePicture", 0, 0, 0, 0, 319, 200, 3, kScreen},
+        Rect{"WiderThanARow", 5, 10, 0, 0, 333, 4, 3, 1},
+        Rect{"NegativeColumn", -3, 10, 20, 60, 26, 70, 0, 2},
+        Rect{"PastColumn319", 316, 10, 20, 60, 26, 70, 0, 2},
+        // The last row ends at the very end of the offset range: its last word would not fit.
+        Rect{"EndsAtTheEndOfTheRange", 249, 201, 20, 60, 26, 64, 0, 2},
+        Rect{"SourceEndsAtTheEndOfTheRange", 10, 10, 249, 201, 255, 205, 1, 2},
+        Rect{"WrapsAtTheEndOfTheRange", 316, 203, 30, 70, 35, 73, 0, 2},
+        Rect{"SourceWrapsAtTheEndOfTheRange", 100, 100, 316, 203, 321, 206, 1, 2},
+        // Within one buffer, overlapping in either direction, and onto itself.
+        Rect{"OneBufferRightwards", 13, 20, 10, 20, 40, 30, 1, 1},
+        Rect{"OneBufferLeftwards", 10, 20, 13, 20, 43, 30, 1, 1},
+        Rect{"OneBufferDownwards", 10, 21, 10, 20, 40, 30, 2, 2},
+        Rect{"OneBufferOntoItself", 10, 20, 10, 20, 40, 30, 1, 1}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 // ---- box -------------------------------------------------------------------------------------
 

@@ -13,8 +13,9 @@ std::int16_t turha2;
 namespace {
 
 // A probe reads the playfield map. A solid pixel turns the ball on that axis and takes it back
-// by the step it just made; a growing wall also costs a life.
-void probe(int o, int x, int y, bool horizontal) {
+// by the step it just made; a growing wall also costs a life. Always inlined: a ball is probed
+// sixteen times a frame, and as a call of its own each probe cost more than its work.
+[[gnu::always_inline]] inline void probe(int o, int x, int y, bool horizontal) {
   const unsigned char v = kuva[1][static_cast<std::uint16_t>(y * 320 + x)];
   if (v == colour_free) return;
   // deliberate: every probe that finds the growing wall is a hit of its own, several in one frame.

@@ -1,4 +1,6 @@
 // The game's proportional font: glyph rectangles of the sprite sheet, blitted with transparency.
+#include <iterator>
+
 #include "font_glyphs.h"
 #include "peli.h"
 
@@ -6,10 +8,26 @@ namespace quellix {
 
 int mxx;
 
+namespace {
+
+// For each byte, 1 + the index of the first glyph of that character in kGlyphs, 0 for none:
+// the same answer as searching the list from its start, looked up once per character instead
+// of searched for at every character of every status line.
+struct GlyphIndex {
+  unsigned char at[256] = {};
+  constexpr GlyphIndex() {
+    for (int k = static_cast<int>(std::size(kGlyphs)) - 1; k >= 0; --k)
+      at[static_cast<unsigned char>(kGlyphs[k].ch)] = static_cast<unsigned char>(k + 1);
+  }
+};
+constexpr GlyphIndex kGlyphIndex;
+static_assert(std::size(kGlyphs) < 256, "a glyph's index fits a byte");
+
+}  // namespace
+
 const Glyph* find_glyph(char ch) {
-  for (const Glyph& g : kGlyphs)
-    if (g.ch == ch) return &g;
-  return nullptr;
+  const unsigned char k = kGlyphIndex.at[static_cast<unsigned char>(ch)];
+  return k == 0 ? nullptr : &kGlyphs[k - 1];
 }
 
 void text(int x2, int y2, const char* teksti, int luku2) {

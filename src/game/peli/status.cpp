@@ -1,6 +1,8 @@
 // The status line, the level clock, and the two ends of a level: complete, and game over.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 #include "peli.h"
 
@@ -8,15 +10,24 @@ namespace quellix {
 
 namespace {
 
-const char* number(long value) {
-  std::snprintf(sana, sizeof sana, "%ld", value);
+// The status line writes its numbers every frame: std::to_chars gives the digits printf's %ld
+// and %lu would (a minus sign, then the digits, no padding), without a format to read each time.
+// The largest of them has 20 characters with its minus sign; sana keeps 19 and the terminator,
+// as a printf cut to its size would.
+template <typename Number>
+const char* decimal(Number value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length =
+      std::min<std::size_t>(static_cast<std::size_t>(end - digits), sizeof sana - 1);
+  std::memcpy(sana, digits, length);
+  sana[length] = '\0';
   return sana;
 }
 
-const char* unsigned_number(std::uint32_t value) {
-  std::snprintf(sana, sizeof sana, "%lu", static_cast<unsigned long>(value));
-  return sana;
-}
+const char* number(long value) { return decimal(value); }
+
+const char* unsigned_number(std::uint32_t value) { return decimal(value); }
 
 // The seconds fall once per frame in which the seconds field has changed, the tenths digit once
 // per frame in which the hundredths have; so the clock follows the time of day but can never

@@ -113,16 +113,18 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   std::size_t next_shot = 0;
   Stop stop;
   replay::Player player(recording, nullptr);
-  player.on_call([&](std::uint64_t clock_after) {
-    while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
-      const auto& file = shots[next_shot++].second;
-      pc::Frame frame;
-      pc::render(frame);
-      std::string error;
-      if (!png::write_rgb(file, frame.width, frame.height, frame.rgb, 1, &error))
-        stop("cannot write " + file + ": " + error);
-    }
-  });
+  // Without shots there is nothing to do at each call: no hook, so the replay pays nothing there.
+  if (!shots.empty())
+    player.on_call([&](std::uint64_t clock_after) {
+      while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
+        const auto& file = shots[next_shot++].second;
+        pc::Frame frame;
+        pc::render(frame);
+        std::string error;
+        if (!png::write_rgb(file, frame.width, frame.height, frame.rgb, 1, &error))
+          stop("cannot write " + file + ": " + error);
+      }
+    });
 
   std::optional<replay::Recorder> recorder;
   if (record) {

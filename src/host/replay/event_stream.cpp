@@ -63,30 +63,29 @@ void EventWriter::end(std::uint64_t clock, int status) {
   varint(zigzag(status));
 }
 
-std::optional<std::uint64_t> EventReader::varint() {
-  std::uint64_t value = 0;
+bool EventReader::varint(std::uint64_t& value) {
+  value = 0;
   for (int shift = 0; shift < 64; shift += 7) {
-    if (at_ == bytes_.size()) return std::nullopt;
+    if (at_ == bytes_.size()) return false;
     const auto b = static_cast<std::uint8_t>(bytes_[at_++]);
     // The tenth byte may carry only the last bit of 64.
-    if (shift == 63 && b > 1) return std::nullopt;
+    if (shift == 63 && b > 1) return false;
     value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-    if (b < 0x80) return value;
+    if (b < 0x80) return true;
   }
-  return std::nullopt;
+  return false;
 }
 
-std::optional<std::uint64_t> EventReader::step(std::uint64_t from) {
-  const auto u = varint();
-  if (!u) return std::nullopt;
-  const std::int64_t delta = unzigzag(*u);
+bool EventReader::step(std::uint64_t from, std::uint64_t& to) {
+  std::uint64_t u;
+  if (!varint(u)) return false;
+  const std::int64_t delta = unzigzag(u);
   // A clock before the start of the run, or past a year, is no clock.
   constexpr std::uint64_t kYearUs = 366ULL * 24 * 3600 * 1000000;
-  if (delta < 0 && static_cast<std::uint64_t>(-(delta + 1)) + 1 > from) return std::nullopt;
-  if (delta > 0 && static_cast<std::uint64_t>(delta) > kYearUs) return std::nullopt;
-  const std::uint64_t to = from + static_cast<std::uint64_t>(delta);
-  if (to > kYearUs) return std::nullopt;
-  return to;
+  if (delta < 0 && static_cast<std::uint64_t>(-(delta + 1)) + 1 > from) return false;
+  if (delta > 0 && static_cast<std::uint64_t>(delta) > kYearUs) return false;
+  to = from + static_cast<std::uint64_t>(delta);
+  return to <= kYearUs;
 }
 
 std::uint64_t EventReader::clock() const { return std::max(exact_, calls_ * unit_); }
@@ -103,25 +102,26 @@ std::optional<Decoded> EventReader::next() {
   switch (d.event) {
     case Event::kNow:
     case Event::kEnd: {
-      const auto clock = step(exact_);
-      if (!clock) return fail();
+      std::uint64_t clock;
+      if (!step(exact_, clock)) return fail();
       if (d.event == Event::kEnd) {
-        const auto status = varint();
-        if (!status) return fail();
-        const std::int64_t s = unzigzag(*status);
+        std::uint64_t status;
+        if (!varint(status)) return fail();
+        const std::int64_t s = unzigzag(status);
         if (s < -255 || s > 255) return fail();
         d.status = static_cast<int>(s);
       }
-      exact_ = *clock;
+      exact_ = clock;
       d.clock = exact_;
       break;
     }
     case Event::kPoll:
     case Event::kWait:
     case Event::kIdle: {
-      const auto units = step(calls_);
-      if (!units || *units > std::numeric_limits<std::uint64_t>::max() / unit_) return fail();
-      calls_ = *units;
+      std::uint64_t units;
+      if (!step(calls_, units) || units > std::numeric_limits<std::uint64_t>::max() / unit_)
+        return fail();
+      calls_ = units;
       d.clock = calls_ * unit_;
       break;
     }
@@ -132,11 +132,12 @@ std::optional<Decoded> EventReader::next() {
     case Event::kMouse: {
       if (at_ == bytes_.size()) return fail();
       d.buttons = static_cast<std::uint8_t>(bytes_[at_++]);
-      const auto x = varint();
-      const auto y = x ? varint() : std::nullopt;
-      if (!y || d.buttons > kMaxButtons || *x > kMaxX || *y > kMaxY) return fail();
-      d.x = static_cast<std::uint16_t>(*x);
-      d.y = static_cast<std::uint16_t>(*y);
+      std::uint64_t x;
+      std::uint64_t y;
+      if (!varint(x) || !varint(y) || d.buttons > kMaxButtons || x > kMaxX || y > kMaxY)
+        return fail();
+      d.x = static_cast<std::uint16_t>(x);
+      d.y = static_cast<std::uint16_t>(y);
       break;
     }
     case Event::kFinish:

@@ -72,8 +72,11 @@ class EventReader {
   std::uint64_t clock() const;
 
  private:
-  std::optional<std::uint64_t> varint();
-  std::optional<std::uint64_t> step(std::uint64_t from);
+  // Each false for a malformed number, which leaves the value unspecified. Not optionals: the
+  // reader runs for every call into the machine a replay makes, and a returned optional went
+  // through memory in a way the processor could not forward at once.
+  bool varint(std::uint64_t& value);
+  bool step(std::uint64_t from, std::uint64_t& to);
 
   std::string_view bytes_;
   std::uint32_t unit_;

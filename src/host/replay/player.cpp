@@ -79,6 +79,17 @@ void Player::deliver_until(std::size_t offset) {
   }
 }
 
+// Past the event at offset, which `ahead` has already read: a reader that has read the same
+// bytes is in the same state, so the event need not be decoded a second time. Only if the
+// input just delivered led the machine back into the host, and it read on, is it read again.
+void Player::move_past(const EventReader& ahead, std::size_t offset) {
+  if (reader_.offset() == offset) {
+    reader_ = ahead;
+  } else {
+    reader_.next();
+  }
+}
+
 void Player::call(Event event) {
   // Look past this call's input to where it ends, to know the clock it ends at.
   EventReader ahead = reader_;
@@ -96,7 +107,7 @@ void Player::call(Event event) {
   if (on_call_) on_call_(end->clock);
   if (pace_) pace_->wait_until(end->clock);
   deliver_until(at);
-  reader_.next();
+  move_past(ahead, at);
   clock_ = reader_.clock();
   if (end->event == Event::kEnd) {
     throw pc::ProgramEnd{end->status};
@@ -118,7 +129,7 @@ std::uint64_t Player::now_us() {
   }
   if (pace_) pace_->wait_until(answer->clock);
   deliver_until(at);
-  reader_.next();
+  move_past(ahead, at);
   clock_ = reader_.clock();
   // The host ended the recorded run at this look at the clock (a replay of a replay that went
   // out of step there).

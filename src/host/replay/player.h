@@ -51,6 +51,7 @@ class Player : public pc::Host, public pc::InputTap {
  private:
   void call(Event event);
   void deliver_until(std::size_t offset);
+  void move_past(const EventReader& ahead, std::size_t offset);
   [[noreturn]] void lost(const std::string& what);
 
   std::string_view events_;
