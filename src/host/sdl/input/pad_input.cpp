@@ -78,7 +78,11 @@ PadInput::Action PadInput::handle(const SDL_Event& event, bool paused_by_key) {
     case SDL_CONTROLLERBUTTONDOWN:
       // A paused game does not step the pad: its buttons come here. Back is Pause either way;
       // A or Start go on with the game, as a click does.
-      if (!paused_by_key) return Action::kNone;
+      if (!paused_by_key) {
+        for (const ButtonBit& b : kButtons)
+          if (b.button == event.cbutton.button) pressed_since_step_ |= b.bit;
+        return Action::kNone;
+      }
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) return Action::kTogglePause;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A ||
           event.cbutton.button == SDL_CONTROLLER_BUTTON_START)
@@ -114,7 +118,10 @@ PadInput::Action PadInput::step(common::InputState& input, std::uint64_t now_us)
   const std::uint64_t step_us = stepped_ && now_us > last_step_us_ ? now_us - last_step_us_ : 0;
   stepped_ = true;
   last_step_us_ = now_us;
-  return pad_input_.step(read(), step_us, input, now_us) ? Action::kTogglePause : Action::kNone;
+  common::PadReading reading = read();
+  reading.buttons |= pressed_since_step_;
+  pressed_since_step_ = 0;
+  return pad_input_.step(reading, step_us, input, now_us) ? Action::kTogglePause : Action::kNone;
 }
 
 }  // namespace quellix::sdl

@@ -56,6 +56,10 @@ class PadInput {
   common::GamepadInput pad_input_;
   std::uint64_t last_step_us_ = 0;
   bool stepped_ = false;
+  // Buttons that went down since the last step. The step reads the pads' state, and a quick tap
+  // can go down and up again between two steps (the host sleeps while the game waits for the
+  // player); the tap still counts, held for that one step.
+  std::uint32_t pressed_since_step_ = 0;
 };
 
 }  // namespace quellix::sdl

@@ -21,11 +21,12 @@ void VirtualPad::apply() {
   ssize_t got = 0;
   while ((got = read(fd_, buffer, sizeof buffer)) > 0)
     pending_.append(buffer, static_cast<std::size_t>(got));
-  std::size_t end = 0;
-  while ((end = pending_.find('\n')) != std::string::npos) {
-    run(pending_.substr(0, end));
-    pending_.erase(0, end + 1);
-  }
+  // One line a call: SDL turns a virtual joystick's new state into events only at its next
+  // update, so a button's press and release applied together would never be seen as a press.
+  const std::size_t end = pending_.find('\n');
+  if (end == std::string::npos) return;
+  run(pending_.substr(0, end));
+  pending_.erase(0, end + 1);
 }
 
 void VirtualPad::run(const std::string& line) {

@@ -26,7 +26,7 @@ class VirtualPad {
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
-  // Does what the lines written since the last call say.
+  // Does what the next line written says, if one has come.
   void apply();
 
  private:

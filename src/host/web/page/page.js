@@ -258,15 +258,20 @@
     },
     // Resolves at the player's next input, after ms milliseconds (none: ms < 0), or, with
     // forFrame, once the canvas can take a frame; at once when one of those is already so.
+    // A pad sends no events (the Gamepad API is only read), so while one is connected the wait
+    // also ends at the next animation frame, for the program to read it again.
     waitForInput: function (ms, forFrame) {
+      var self = this;
       return new Promise(function (resolve) {
         if (events.length > 0 || (forFrame && !drawPending)) {
           resolve();
           return;
         }
         var timer = ms >= 0 ? setTimeout(done, ms) : null;
+        var frame = self.readPad() !== null ? requestAnimationFrame(done) : null;
         function done() {
           if (timer !== null) clearTimeout(timer);
+          if (frame !== null) cancelAnimationFrame(frame);
           waiter = null;
           waiterWantsFrame = false;
           resolve();
