@@ -449,33 +449,45 @@ int left_presses(const fs::path& folder) {
     std::uint16_t buttons = 0;
     while (const auto event = events.next()) {
       if (event->event != replay::Event::kMouse) continue;
-      presses += (event->buttons & common::MouseButtons::kLeft) && !(buttons & common::MouseButtons::kLeft);
+      presses += (event->buttons & common::MouseButtons::kLeft) &&
+                 !(buttons & common::MouseButtons::kLeft);
       buttons = event->buttons;
     }
   }
   return presses;
 }
 
+// With the game paused by the Pause key while the button is down and away, too: the game goes
+// on with the key again, and the click after that is seen.
 TEST_F(DesktopOnBareX, AClickReleasedOverAnotherWindowDoesNotCostTheNextOne) {
-  start();
-  xdotool("click 1");  // past the title
-  pause_ms(500);
-  xdotool("mousedown 1");
-  pause_ms(300);
-  // Another program takes the focus (the window lets the mouse go then), and the button comes
-  // up over it.
-  ASSERT_TRUE(x_->focus_elsewhere());
-  pause_ms(300);
-  const Rect w = window().rect;
-  xdotool("mousemove 5 5 mouseup 1");
-  pause_ms(300);
-  ASSERT_TRUE(x_->focus_window("Quellix"));
-  xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
-  pause_ms(500);
-  xdotool("click 1");  // the next click
-  pause_ms(500);
-  quit();
-  EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused by the key" : "running");
+    start();
+    xdotool("click 1");  // past the title
+    pause_ms(500);
+    xdotool("mousedown 1");
+    pause_ms(300);
+    if (paused) xdotool("key Pause");
+    // Another program takes the focus (the window lets the mouse go then), and the button comes
+    // up over it.
+    ASSERT_TRUE(x_->focus_elsewhere());
+    pause_ms(300);
+    const Rect w = window().rect;
+    xdotool("mousemove 5 5 mouseup 1");
+    pause_ms(300);
+    ASSERT_TRUE(x_->focus_window("Quellix"));
+    xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
+    pause_ms(500);
+    if (paused) {
+      xdotool("key Pause");
+      pause_ms(300);
+    }
+    xdotool("click 1");  // the next click
+    pause_ms(500);
+    quit();
+    EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
+    fs::remove_all(game_.path() / "recordings");
+  }
 }
 
 // Every game is recorded, and the recording's header reads the data files first: a folder where
