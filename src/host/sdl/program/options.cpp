@@ -3,6 +3,9 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
+#include <string>
+
+#include "settings.h"
 
 namespace quellix::sdl {
 
@@ -45,8 +48,10 @@ void add_options(CLI::App& app, Options& options) {
          [&options](const std::string& text) {
            options.window = parse_window_size(text);
            if (!options.window)
-             throw CLI::ValidationError("--window",
-                                        "'" + text + "' is not WIDTHxHEIGHT, at least 320x240");
+             throw CLI::ValidationError("--window", "'" + text +
+                                                        "' is not WIDTHxHEIGHT, at least " +
+                                                        std::to_string(kMinWindowWidth) + "x" +
+                                                        std::to_string(kMinWindowHeight));
          },
          "start in a window of this size, e.g. 1280x960")
       ->type_name("WIDTHxHEIGHT");
@@ -73,8 +78,9 @@ std::optional<WindowSize> parse_window_size(std::string_view text) {
   const auto h = number(text.substr(x + 1));
   // Beyond any display there is: nonsense, refused. A size within it that the display cannot
   // show is cut to the display when the window opens (within_display).
-  constexpr int kMax = 16384;
-  if (!w || !h || *w < 320 || *h < 240 || *w > kMax || *h > kMax) return std::nullopt;
+  if (!w || !h || *w < kMinWindowWidth || *h < kMinWindowHeight || *w > kMaxWindowSize ||
+      *h > kMaxWindowSize)
+    return std::nullopt;
   return WindowSize{*w, *h};
 }
 

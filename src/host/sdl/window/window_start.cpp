@@ -17,14 +17,6 @@ WindowSettings with_options(WindowSettings saved, const Options& options) {
   return saved;
 }
 
-namespace {
-
-// The smallest window the program allows (GameWindow's minimum size).
-constexpr int kMinWindowWidth = 320;
-constexpr int kMinWindowHeight = 240;
-
-}  // namespace
-
 WindowSettings within_display(WindowSettings settings, std::optional<common::Rect> usable) {
   const int most_w = usable && usable->w > 0 ? usable->w : kUnknownDisplayWidth;
   const int most_h = usable && usable->h > 0 ? usable->h : kUnknownDisplayHeight;
