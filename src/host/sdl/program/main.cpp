@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "folder_notice.h"
 #include "game_folder.h"
 #include "game_run.h"
@@ -27,6 +28,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using quellix::common::kStatusError;
+using quellix::common::kStatusRefused;
 
 // The folders the game's data may be in, found from where this program lies.
 std::vector<fs::path> data_folder_candidates() {
@@ -107,8 +111,8 @@ int main(int argc, char** argv) {
   std::optional<quellix::replay::Recording> replay;
   if (const auto& file = command_line.options.replay;
       file && !(replay = quellix::sdl::read_replay(fs::absolute(*file), file->string())))
-    return 2;
-  if (dir && !enter_folder(*dir)) return 1;
+    return kStatusRefused;
+  if (dir && !enter_folder(*dir)) return kStatusError;
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
   auto window = quellix::sdl::GameWindow::open(
@@ -117,12 +121,12 @@ int main(int argc, char** argv) {
     std::cerr << "quellix: cannot open a window (" << why
               << "); Quellix plays in a window on a graphical desktop, so start it from one\n";
     SDL_Quit();
-    return 1;
+    return kStatusError;
   }
-  int status = 1;
+  int status = kStatusError;
   if (dir || enter_game_folder()) {
     if (replay && !quellix::sdl::replay_fits_folder(*replay, command_line.options.replay->string()))
-      status = 2;
+      status = kStatusRefused;
     else
       status = play(*window, replay ? &*replay : nullptr);
   }

@@ -5,13 +5,14 @@
 #include <ostream>
 #include <string>
 
+#include "exit_status.h"
 #include "settings.h"
 
 namespace quellix::sdl {
 
 namespace {
 
-constexpr int kStatusUsage = 2;
+using common::kStatusUsage;
 
 #ifndef QUELLIX_VERSION
 #define QUELLIX_VERSION "unknown"
