@@ -2,9 +2,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +21,7 @@
 #include "options.h"
 #include "sdl_host.h"
 #include "window_start.h"
+#include "xdg_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +39,6 @@ std::vector<fs::path> data_folder_candidates() {
   return quellix::sdl::data_folder_candidates(program_folder);
 }
 
-const char* home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  const passwd* user = getpwuid(getuid());
-  return user ? user->pw_dir : nullptr;
-}
-
 // The player's own folder, stocked with the game's files; false after saying why not.
 bool enter_game_folder() {
   const auto candidates = data_folder_candidates();
@@ -59,7 +50,8 @@ bool enter_game_folder() {
     std::cerr << '\n';
     return false;
   }
-  const auto found = quellix::sdl::player_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+  const auto found =
+      quellix::sdl::player_folder(std::getenv("XDG_DATA_HOME"), quellix::sdl::home_folder());
   if (!found) {
     std::cerr << "quellix: no folder for the game: HOME is not set; try --dir DIR\n";
     return false;

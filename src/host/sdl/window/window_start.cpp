@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "xdg_folders.h"
+
 namespace quellix::sdl {
 
 WindowSettings with_options(WindowSettings saved, const Options& options) {
@@ -28,7 +30,7 @@ WindowSettings within_display(WindowSettings settings, std::optional<common::Rec
 namespace {
 
 std::optional<std::filesystem::path> this_users_settings() {
-  return settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  return settings_path(std::getenv("XDG_CONFIG_HOME"), home_folder());
 }
 
 }  // namespace
