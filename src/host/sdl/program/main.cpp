@@ -16,7 +16,6 @@
 #include "game_run.h"
 #include "game_window.h"
 #include "install_paths.h"
-#include "machine.h"
 #include "old_score_file.h"
 #include "options.h"
 #include "sdl_host.h"
@@ -85,7 +84,6 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them.
     if (status != 0) host.show_until_dismissed();
-    quellix::pc::attach_host(nullptr);
   }
   quellix::sdl::save_window_settings(window.settings());
   return status;
