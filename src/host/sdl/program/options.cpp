@@ -33,10 +33,17 @@ constexpr const char* kControlsAndFiles = R"(Controls:
 Files:
   $XDG_DATA_HOME/quellix/, by default ~/.local/share/quellix/
       the game folder, where SCORE.DAT keeps the hi-scores
+  $XDG_DATA_HOME/quellix/recordings/
+      the last 20 games, for --replay
   ../share/quellix/ from the program's folder (data/ beside it in a build)
       the game's pictures and its first SCORE.DAT
   $XDG_CONFIG_HOME/quellix/window.ini, by default ~/.config/quellix/window.ini
       the window's size, place, fullscreen and integer scaling
+
+Exit status:
+  0 the player quit; 1 the game cannot start or ends on an error; 2 a mistake on the
+  command line or a recording that cannot be replayed; 3 a replay that cannot be run;
+  4 a replay out of step with the game
 )";
 
 // Every option of the desktop program, one line each.
@@ -54,7 +61,7 @@ void add_options(CLI::App& app, Options& options) {
                                                         std::to_string(kMinWindowWidth) + "x" +
                                                         std::to_string(kMinWindowHeight));
          },
-         "start in a window of this size, e.g. 1280x960")
+         "start in a window of this size, e.g. 1280x960; no larger than the screen shows")
       ->type_name("WIDTHxHEIGHT");
   app.add_flag("--integer-scale", options.integer_scale,
                "show every game pixel the same size, the largest whole multiple that fits (F9 "
