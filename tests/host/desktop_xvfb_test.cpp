@@ -556,5 +556,32 @@ TEST_F(DesktopOnBareX, AReplayOutOfStepEndsWithItsOwnStatus) {
   EXPECT_EQ(wait_for(game_pid_), 4);
 }
 
+// A replay with nowhere to run (no temporary folder for its scratch copy) is one the host could
+// not run: status 3, as the headless program gives.
+TEST_F(DesktopOnBareX, AReplayWithNoScratchFolderEndsWithTheHostsStatus) {
+  {
+    replay::RecordingWriter writer(game_.path() / "game.qrec",
+                                   replay::describe_start(game_.path(), {12, 0, 0, 0}, 1000));
+    writer.write("\x08");
+    ASSERT_TRUE(writer.close()) << writer.error();
+  }
+  const fs::path log = home_.path() / "replay.log";
+  const fs::path not_a_folder = home_.path() / "not-a-folder";
+  quellix::testing::write_file(not_a_folder, "a file");
+  const char* kept = std::getenv("TMPDIR");
+  const std::string kept_value = kept ? kept : "";
+  setenv("TMPDIR", not_a_folder.c_str(), 1);
+  start({"--replay", (game_.path() / "game.qrec").string()}, log);
+  if (kept)
+    setenv("TMPDIR", kept_value.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_TRUE(eventually([&] {
+    return quellix::testing::read_file(log).find("no folder to replay in") != std::string::npos;
+  })) << quellix::testing::read_file(log);
+  xdotool("key space");
+  EXPECT_EQ(wait_for(game_pid_), 3);
+}
+
 }  // namespace
 }  // namespace quellix::sdl
