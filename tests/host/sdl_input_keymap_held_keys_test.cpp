@@ -1,3 +1,6 @@
+// The desktop's keys held down: the shared HeldKeys fed with keys as the desktop's keymap makes
+// them from SDL's keycodes and scancodes (the scancode is the key's position), so that two keys
+// of one PC key on another layout are seen to keep it down together.
 #include <gtest/gtest.h>
 
 #include <utility>
