@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "pcx_writer.h"
 #include "score_file.h"
 #include "soak_script.h"
@@ -35,7 +36,7 @@ std::string header(int width, int height) {
 }
 
 void pcx_seeds(const fs::path& dir, const fs::path& data) {
-  for (const char* name : {"pics2.pcx", "bg2.pcx"}) fs::copy_file(data / name, dir / name);
+  for (const char* name : quellix::common::kPictureFiles) fs::copy_file(data / name, dir / name);
   // Stripes of every colour, run-length coded by our own writer, with its palette.
   quellix::assets::Picture stripes;
   for (int y = 0; y < quellix::assets::kHeight; ++y)
@@ -57,7 +58,7 @@ void pcx_seeds(const fs::path& dir, const fs::path& data) {
 }
 
 void score_seeds(const fs::path& dir, const fs::path& data) {
-  fs::copy_file(data / "SCORE.DAT", dir / "SCORE.DAT");
+  fs::copy_file(data / quellix::common::kScoreFile, dir / quellix::common::kScoreFile);
   const std::string table = quellix::assets::default_score_file();
   // Bare line feeds, three records, an empty name, a score without digits, no @ at all.
   std::string bare;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "data_files.h"
 #include "peli.h"
 #include "soak_script.h"
 #include "soak_watch.h"
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
       fs::temp_directory_path() / ("quellix-soak-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::create_directories(folder, ec);
-  for (const char* name : {"pics2.pcx", "bg2.pcx"})
+  for (const char* name : quellix::common::kPictureFiles)
     fs::copy_file(fs::path(data_dir) / name, folder / name, fs::copy_options::overwrite_existing,
                   ec);
   if (ec) {
@@ -168,8 +169,8 @@ int main(int argc, char** argv) {
   int result = 0;
   for (std::uint64_t n = first; played < frames; ++n, ++runs) {
     // Every run starts from the same hi-score table, so it can be replayed on its own.
-    fs::copy_file(fs::path(data_dir) / "SCORE.DAT", folder / "SCORE.DAT",
-                  fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(fs::path(data_dir) / quellix::common::kScoreFile,
+                  folder / quellix::common::kScoreFile, fs::copy_options::overwrite_existing, ec);
     const SoakRun run = make(n);
     const Outcome outcome = run_in_child(run);
     played += outcome.frames;

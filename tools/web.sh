@@ -8,6 +8,23 @@ if ! [[ $port =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; then
   echo "web.sh: PORT must be a port number from 1 to 65535, not '$port'" >&2
   exit 2
 fi
+# A port in use is said now, not after the long build; the server says it again should the port
+# be taken while the page builds.
+python3 - "$port" <<'PY'
+import socket, sys
+
+port = int(sys.argv[1])
+probe = socket.socket()
+probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # as the server binds it
+try:
+    probe.bind(("127.0.0.1", port))
+except OSError as error:
+    print(f"web.sh: cannot serve on port {port}: {error.strerror}; "
+          f"choose another port with PORT=N tools/web.sh", file=sys.stderr)
+    sys.exit(1)
+finally:
+    probe.close()
+PY
 tools/deps.sh --web
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$(nproc)"

@@ -457,26 +457,37 @@ int left_presses(const fs::path& folder) {
   return presses;
 }
 
+// With the game paused by the Pause key while the button is down and away, too: the game goes
+// on with the key again, and the click after that is seen.
 TEST_F(DesktopOnBareX, AClickReleasedOverAnotherWindowDoesNotCostTheNextOne) {
-  start();
-  xdotool("click 1");  // past the title
-  pause_ms(500);
-  xdotool("mousedown 1");
-  pause_ms(300);
-  // Another program takes the focus (the window lets the mouse go then), and the button comes
-  // up over it.
-  ASSERT_TRUE(x_->focus_elsewhere());
-  pause_ms(300);
-  const Rect w = window().rect;
-  xdotool("mousemove 5 5 mouseup 1");
-  pause_ms(300);
-  ASSERT_TRUE(x_->focus_window("Quellix"));
-  xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
-  pause_ms(500);
-  xdotool("click 1");  // the next click
-  pause_ms(500);
-  quit();
-  EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused by the key" : "running");
+    start();
+    xdotool("click 1");  // past the title
+    pause_ms(500);
+    xdotool("mousedown 1");
+    pause_ms(300);
+    if (paused) xdotool("key Pause");
+    // Another program takes the focus (the window lets the mouse go then), and the button comes
+    // up over it.
+    ASSERT_TRUE(x_->focus_elsewhere());
+    pause_ms(300);
+    const Rect w = window().rect;
+    xdotool("mousemove 5 5 mouseup 1");
+    pause_ms(300);
+    ASSERT_TRUE(x_->focus_window("Quellix"));
+    xdotool("mousemove " + std::to_string(w.x + w.w / 2) + " " + std::to_string(w.y + w.h / 2));
+    pause_ms(500);
+    if (paused) {
+      xdotool("key Pause");
+      pause_ms(300);
+    }
+    xdotool("click 1");  // the next click
+    pause_ms(500);
+    quit();
+    EXPECT_EQ(left_presses(game_.path() / "recordings"), 3);
+    fs::remove_all(game_.path() / "recordings");
+  }
 }
 
 // Every game is recorded, and the recording's header reads the data files first: a folder where
@@ -598,6 +609,33 @@ TEST_F(DesktopOnBareX, TheOpenMenuFollowsTheMouseAndItsKeyWhileItSleeps) {
     pause_ms(100);
     return screen().rgb != a.rgb;
   })) << "ESC did not close the menu";
+}
+
+// A replay with nowhere to run (no temporary folder for its scratch copy) is one the host could
+// not run: status 3, as the headless program gives.
+TEST_F(DesktopOnBareX, AReplayWithNoScratchFolderEndsWithTheHostsStatus) {
+  {
+    replay::RecordingWriter writer(game_.path() / "game.qrec",
+                                   replay::describe_start(game_.path(), {12, 0, 0, 0}, 1000));
+    writer.write("\x08");
+    ASSERT_TRUE(writer.close()) << writer.error();
+  }
+  const fs::path log = home_.path() / "replay.log";
+  const fs::path not_a_folder = home_.path() / "not-a-folder";
+  quellix::testing::write_file(not_a_folder, "a file");
+  const char* kept = std::getenv("TMPDIR");
+  const std::string kept_value = kept ? kept : "";
+  setenv("TMPDIR", not_a_folder.c_str(), 1);
+  start({"--replay", (game_.path() / "game.qrec").string()}, log);
+  if (kept)
+    setenv("TMPDIR", kept_value.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_TRUE(eventually([&] {
+    return quellix::testing::read_file(log).find("no folder to replay in") != std::string::npos;
+  })) << quellix::testing::read_file(log);
+  xdotool("key space");
+  EXPECT_EQ(wait_for(game_pid_), 3);
 }
 
 }  // namespace

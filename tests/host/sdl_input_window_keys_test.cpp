@@ -26,5 +26,22 @@ TEST(WindowKeys, TheWindowKeepsItsOwnKeysAndLeavesTheGameTheRest) {
     EXPECT_EQ(window_key(c.scancode, c.modifiers), c.expected) << SDL_GetScancodeName(c.scancode);
 }
 
+TEST(FullscreenKeys, AreF11AndAltEnter) {
+  struct Case {
+    SDL_Scancode scancode;
+    Uint16 mod;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_F11, KMOD_NONE, true},      {SDL_SCANCODE_F11, KMOD_LSHIFT, true},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, true},   {SDL_SCANCODE_RETURN, KMOD_RALT, true},
+      {SDL_SCANCODE_KP_ENTER, KMOD_LALT, true}, {SDL_SCANCODE_RETURN, KMOD_NONE, false},
+      {SDL_SCANCODE_RETURN, KMOD_LCTRL, false}, {SDL_SCANCODE_F4, KMOD_LALT, false},
+      {SDL_SCANCODE_F10, KMOD_NONE, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(toggles_fullscreen(c.scancode, c.mod), c.toggles) << c.scancode << " " << c.mod;
+}
+
 }  // namespace
 }  // namespace quellix::sdl

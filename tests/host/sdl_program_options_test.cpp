@@ -47,7 +47,8 @@ TEST(DesktopOptions, VersionAndHelpEndAtOnceWithoutFault) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.line.exit_status, 0);
   for (const char* word : {"--dir", "--version", "--help", "right mouse button", "F11", "left stick",
-                           "~/.local/share/quellix/", "SCORE.DAT"})
+                           "~/.local/share/quellix/", "SCORE.DAT", "recordings/", "Exit status",
+                           "4 a replay out of step", "no larger than the screen"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word << " missing from\n" << help.out;
 }
 

@@ -1,9 +1,10 @@
 // Every test program runs with a home of its own: HOME and the XDG base folders point into a
 // fresh temporary folder, made before any test starts and removed when the program ends. So no
 // test, and no program a test starts, reads or writes the developer's own settings, game folder
-// or recordings. Linked into every test program (tests/CMakeLists.txt).
-#include <gtest/gtest.h>
-#include <pwd.h>
+// or recordings. Linked into every test program (tests/CMakeLists.txt); own_home_test.cpp
+// checks it in a program of its own.
+#include "own_home.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBaseFolders[][2] = {
-    {"XDG_CONFIG_HOME", ".config"},
-    {"XDG_DATA_HOME", ".local/share"},
-    {"XDG_CACHE_HOME", ".cache"},
-    {"XDG_STATE_HOME", ".local/state"},
-};
-
 class OwnHome {
  public:
   OwnHome() {
@@ -36,7 +30,7 @@ class OwnHome {
     }
     home_ = pattern;
     ::setenv("HOME", home_.c_str(), 1);
-    for (const auto& [variable, folder] : kBaseFolders) {
+    for (const auto& [variable, folder] : quellix::testing::kOwnBaseFolders) {
       fs::create_directories(home_ / folder, ec);
       ::setenv(variable, (home_ / folder).c_str(), 1);
     }
@@ -56,30 +50,6 @@ class OwnHome {
 
 const OwnHome own_home;
 
-bool inside(const fs::path& path, const fs::path& folder) {
-  const fs::path relative =
-      fs::weakly_canonical(path).lexically_relative(fs::weakly_canonical(folder));
-  return !relative.empty() && *relative.begin() != "..";
-}
-
-// Tests may point a base folder at a temporary folder of their own; never at the user's.
-TEST(OwnHome, TheProgramsHomeAndBaseFoldersAreNotTheUsers) {
-  const char* home = std::getenv("HOME");
-  ASSERT_NE(home, nullptr);
-  EXPECT_EQ(fs::path(home), own_home.path());
-  EXPECT_TRUE(fs::is_directory(home));
-  const passwd* user = ::getpwuid(::getuid());
-  const bool real_home = user && user->pw_dir && fs::path(user->pw_dir) != "/";
-  if (real_home) {
-    EXPECT_FALSE(inside(home, user->pw_dir)) << home << " is in " << user->pw_dir;
-  }
-  for (const auto& [variable, folder] : kBaseFolders) {
-    const char* value = std::getenv(variable);
-    ASSERT_NE(value, nullptr) << variable;
-    if (real_home) {
-      EXPECT_FALSE(inside(value, user->pw_dir)) << variable << "=" << value;
-    }
-  }
-}
-
 }  // namespace
+
+const std::filesystem::path& quellix::testing::own_home_path() { return own_home.path(); }

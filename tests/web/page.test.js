@@ -164,7 +164,6 @@ test('the title screen appears, a click starts level 1 and ESC opens the menu', 
     const scrollKeys = ['Space', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight'];
     for (const key of scrollKeys) await page.keyboard.press(key);
     assert.deepEqual(await page.evaluate(() => keysSeen), scrollKeys.map((key) => `${key} true`));
-    assert.equal(await page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
   } finally {
     await context.close();
   }

@@ -29,7 +29,7 @@ function listen() {
   });
 }
 
-test('a port in use is said in one line, with the way out, and no traceback', async () => {
+test('a port in use is said in one line, with the way out, before anything is built', async () => {
   const taken = await listen();
   const port = taken.address().port;
   try {
@@ -39,7 +39,8 @@ test('a port in use is said in one line, with the way out, and no traceback', as
     assert.equal(lines.length, 1, run.stderr);
     assert.match(lines[0], new RegExp(`port ${port}\\b.*PORT=`));
     assert.doesNotMatch(run.stderr, /Traceback/);
-    assert.doesNotMatch(run.stdout, /Quellix is at/);
+    // Not even the build's "nothing to do": the port is checked first.
+    assert.equal(run.stdout, '', run.stdout);
   } finally {
     taken.close();
   }

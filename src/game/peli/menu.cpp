@@ -14,16 +14,22 @@ struct Item {
 
 constexpr Item kItems[5] = {
     {25, 45, 28, 44, 30, 121, 133},    // new game
-    {45, 60, 44, 61, 46, 137, 150},    // does nothing
+    {45, 60, 44, 61, 46, 137, 150},    // the name plate
     {60, 75, 61, 77, 62, 153, 166},    // hi-scores
     {75, 90, 77, 94, 78, 169, 183},    // information
     {90, 105, 94, 111, 94, 185, 199},  // quit
 };
 
 constexpr int kNewGame = 1;
+// The name plate lights up under the mouse and becomes the current item like the others, but it
+// has no command: a click on it only highlights it.
+constexpr int kNamePlate = 2;
 constexpr int kHiScores = 3;
 constexpr int kInformation = 4;
 constexpr int kQuit = 5;
+// The items from the top down, as kItems has them.
+static_assert(kNewGame < kNamePlate && kNamePlate < kHiScores && kHiScores < kInformation &&
+              kInformation < kQuit);
 
 bool over(int item) {
   const Item& it = kItems[item - 1];
@@ -144,8 +150,6 @@ void menu() {
     if (left_on(kQuit)) lopetus = 1;
     if (left_on(kNewGame)) lopetus = 5;
     if (left_on(kInformation)) information_screen();
-    // The second item, the name plate, lights up under the mouse and becomes the current item
-    // like the others, but it has no command: a click on it only highlights it.
     if (left_on(kHiScores)) hiscore_screen();
     if (old_hiirix != hiirix || old_hiiriy != hiiriy || ac == 1 || hiiri.n[0].nyt == 1) {
       ac = 0;

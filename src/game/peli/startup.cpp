@@ -101,6 +101,8 @@ void alusta() {
   life2 = 0;
   palloja = 1;
   next_lev();
+  // deliberate: the table is read only once the title is left, and the desktop keeps a recording
+  // only of a run that read it, so moving this read changes which runs are recorded.
   avaa("SCORE.DAT");
 }
 

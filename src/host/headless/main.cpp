@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data_files.h"
+#include "exit_status.h"
 #include "game.h"
 #include "machine.h"
 #include "png_shots.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kStatusUsage = 2;
+using quellix::common::kStatusUsage;
 constexpr const char* kProgram = "quellix-headless";
 
 }  // namespace

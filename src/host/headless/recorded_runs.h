@@ -16,7 +16,7 @@
 namespace quellix::headless {
 
 // Exit status of a recording refused before anything ran.
-inline constexpr int kStatusRefused = 2;
+inline constexpr int kStatusRefused = common::kStatusRefused;
 
 // Runs script as run() does, in the current folder, and records the run into file.
 RunResult run_recorded(const Script& script, const RunOptions& options,

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "exit_status.h"
 #include "machine.h"
 #include "script.h"
 #include "time_of_day.h"
@@ -19,8 +20,8 @@ namespace quellix::headless {
 inline constexpr std::uint64_t kStepUs = 100;
 inline constexpr std::uint64_t kDefaultLimitUs = 3600ULL * 1000000;
 // Exit status when the host, not the program, cut the run short (time limit, a shot that could
-// not be written); a replay out of step has a status of its own (replay::kStatusOutOfStep).
-inline constexpr int kStatusStopped = 3;
+// not be written); a replay out of step has a status of its own (common::kStatusOutOfStep).
+inline constexpr int kStatusStopped = common::kStatusStopped;
 
 // Keeps a script's shot: the machine's picture, under the file name the script gave it and with
 // the scale it asked for. False, with error set, when it cannot.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "event_stream.h"
+#include "exit_status.h"
 #include "machine.h"
 #include "recording_file.h"
 
@@ -14,7 +15,7 @@ namespace quellix::replay {
 
 // Exit status of a replay that the program and its recording no longer agree on; 3 is a run the
 // host cut short (a time limit, a picture that could not be written).
-inline constexpr int kStatusOutOfStep = 4;
+inline constexpr int kStatusOutOfStep = common::kStatusOutOfStep;
 
 class Player : public pc::Host, public pc::InputTap {
  public:

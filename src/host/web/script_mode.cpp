@@ -1,5 +1,6 @@
 #include "script_mode.h"
 
+#include "exit_status.h"
 #include "game.h"
 #include "page_bridge.h"
 #include "runner.h"
@@ -8,7 +9,7 @@ namespace quellix::web {
 
 namespace {
 
-constexpr int kStatusUsage = 2;
+using common::kStatusUsage;
 // How long the script's run may keep the page before it gets a turn (and a picture).
 constexpr double kTurnMs = 30;
 

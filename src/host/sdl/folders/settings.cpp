@@ -16,12 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Window sizes the program accepts from the file: the smallest it allows, up to what no display
-// has (the window that opens is no larger than its display: within_display). Positions may be
-// negative (a display left of the first one).
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 240;
-constexpr int kMaxSize = 16384;
+// Window sizes come within kMinWindowWidth... (settings.h). Positions may be negative (a display
+// left of the first one).
 constexpr int kMaxOffset = 65535;
 
 std::optional<int> to_int(std::string_view text) {
@@ -54,8 +50,8 @@ void apply(WindowSettings& s, std::string_view name, std::string_view value) {
   if (!n) return;
   if (name == "x" && *n >= -kMaxOffset && *n <= kMaxOffset) s.x = *n;
   if (name == "y" && *n >= -kMaxOffset && *n <= kMaxOffset) s.y = *n;
-  if (name == "width" && *n >= kMinWidth && *n <= kMaxSize) s.width = *n;
-  if (name == "height" && *n >= kMinHeight && *n <= kMaxSize) s.height = *n;
+  if (name == "width" && *n >= kMinWindowWidth && *n <= kMaxWindowSize) s.width = *n;
+  if (name == "height" && *n >= kMinWindowHeight && *n <= kMaxWindowSize) s.height = *n;
 }
 
 }  // namespace

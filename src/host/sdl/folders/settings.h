@@ -9,6 +9,13 @@
 
 namespace quellix::sdl {
 
+// The window's size in either place it is given (the settings file, --window) and while it is
+// open: no smaller than the game's own picture, and no larger than what no display has (the
+// window that opens is no larger than its display: within_display).
+inline constexpr int kMinWindowWidth = 320;
+inline constexpr int kMinWindowHeight = 240;
+inline constexpr int kMaxWindowSize = 16384;
+
 struct WindowSettings {
   std::optional<int> x;  // the window's place on the desktop; none: centred
   std::optional<int> y;

@@ -1,5 +1,10 @@
 #include "xdg_folders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace quellix::sdl {
 
 namespace fs = std::filesystem;
@@ -10,6 +15,13 @@ std::optional<fs::path> xdg_base_folder(const char* xdg_value, const char* home,
   if (usable(xdg_value)) return fs::path(xdg_value);
   if (usable(home)) return fs::path(home) / below_home;
   return std::nullopt;
+}
+
+const char* home_folder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  const passwd* user = getpwuid(getuid());
+  return user ? user->pw_dir : nullptr;
 }
 
 }  // namespace quellix::sdl

@@ -12,4 +12,9 @@ namespace quellix::sdl {
 std::optional<std::filesystem::path> xdg_base_folder(const char* xdg_value, const char* home,
                                                      const std::filesystem::path& below_home);
 
+// This user's home folder: $HOME when it is set and not empty, else the user's entry in the
+// password database; nullptr when neither gives one. The game folder and the window's settings
+// both start from it.
+const char* home_folder();
+
 }  // namespace quellix::sdl

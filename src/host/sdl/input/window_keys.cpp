@@ -1,8 +1,12 @@
 #include "window_keys.h"
 
-#include "keymap.h"
-
 namespace quellix::sdl {
+
+bool toggles_fullscreen(SDL_Scancode scancode, Uint16 modifiers) {
+  if (scancode == SDL_SCANCODE_F11) return true;
+  return (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+         (modifiers & KMOD_ALT);
+}
 
 WindowKey window_key(SDL_Scancode scancode, Uint16 modifiers) {
   if (toggles_fullscreen(scancode, modifiers)) return WindowKey::kFullscreen;

@@ -16,4 +16,8 @@ enum class WindowKey {
 
 WindowKey window_key(SDL_Scancode scancode, Uint16 modifiers);
 
+// Alt+Enter and F11 switch the window to fullscreen and back; the game never sees them (and they
+// work even while the window waits for a key to close).
+bool toggles_fullscreen(SDL_Scancode scancode, Uint16 modifiers);
+
 }  // namespace quellix::sdl

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "exit_status.h"
 #include "fresh_machine.h"
 #include "game.h"
 #include "header.h"
@@ -94,8 +95,9 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
   try {
     scratch.emplace(fs::current_path(), recording.header);
   } catch (const fs::filesystem_error& e) {
+    // The host could not run it, as the headless replay says too.
     std::cerr << "quellix: no folder to replay in: " << e.what() << '\n';
-    return 1;
+    return common::kStatusStopped;
   }
   replay::Player player(recording, &host);
   const int status = common::run_on_fresh_machine(player, recording.header.start, run_program);

@@ -2,9 +2,6 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -13,20 +10,24 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "folder_notice.h"
 #include "game_folder.h"
 #include "game_run.h"
 #include "game_window.h"
 #include "install_paths.h"
-#include "machine.h"
 #include "old_score_file.h"
 #include "options.h"
 #include "sdl_host.h"
 #include "window_start.h"
+#include "xdg_folders.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using quellix::common::kStatusError;
+using quellix::common::kStatusRefused;
 
 // The folders the game's data may be in, found from where this program lies.
 std::vector<fs::path> data_folder_candidates() {
@@ -35,13 +36,6 @@ std::vector<fs::path> data_folder_candidates() {
   const fs::path program_folder = base;
   SDL_free(base);
   return quellix::sdl::data_folder_candidates(program_folder);
-}
-
-const char* home_folder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  const passwd* user = getpwuid(getuid());
-  return user ? user->pw_dir : nullptr;
 }
 
 // The player's own folder, stocked with the game's files; false after saying why not.
@@ -55,7 +49,8 @@ bool enter_game_folder() {
     std::cerr << '\n';
     return false;
   }
-  const auto found = quellix::sdl::player_folder(std::getenv("XDG_DATA_HOME"), home_folder());
+  const auto found =
+      quellix::sdl::player_folder(std::getenv("XDG_DATA_HOME"), quellix::sdl::home_folder());
   if (!found) {
     std::cerr << "quellix: no folder for the game: HOME is not set; try --dir DIR\n";
     return false;
@@ -89,7 +84,6 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them.
     if (status != 0) host.show_until_dismissed();
-    quellix::pc::attach_host(nullptr);
   }
   quellix::sdl::save_window_settings(window.settings());
   return status;
@@ -107,8 +101,8 @@ int main(int argc, char** argv) {
   std::optional<quellix::replay::Recording> replay;
   if (const auto& file = command_line.options.replay;
       file && !(replay = quellix::sdl::read_replay(fs::absolute(*file), file->string())))
-    return 2;
-  if (dir && !enter_folder(*dir)) return 1;
+    return kStatusRefused;
+  if (dir && !enter_folder(*dir)) return kStatusError;
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
   auto window = quellix::sdl::GameWindow::open(
@@ -117,12 +111,12 @@ int main(int argc, char** argv) {
     std::cerr << "quellix: cannot open a window (" << why
               << "); Quellix plays in a window on a graphical desktop, so start it from one\n";
     SDL_Quit();
-    return 1;
+    return kStatusError;
   }
-  int status = 1;
+  int status = kStatusError;
   if (dir || enter_game_folder()) {
     if (replay && !quellix::sdl::replay_fits_folder(*replay, command_line.options.replay->string()))
-      status = 2;
+      status = kStatusRefused;
     else
       status = play(*window, replay ? &*replay : nullptr);
   }

@@ -3,12 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <ostream>
+#include <string>
+
+#include "exit_status.h"
+#include "settings.h"
 
 namespace quellix::sdl {
 
 namespace {
 
-constexpr int kStatusUsage = 2;
+using common::kStatusUsage;
 
 #ifndef QUELLIX_VERSION
 #define QUELLIX_VERSION "unknown"
@@ -39,10 +43,17 @@ Game controller (any SDL knows; plugged in or out at any time):
 Files:
   $XDG_DATA_HOME/quellix/, by default ~/.local/share/quellix/
       the game folder, where SCORE.DAT keeps the hi-scores
+  $XDG_DATA_HOME/quellix/recordings/
+      the last 20 games, for --replay
   ../share/quellix/ from the program's folder (data/ beside it in a build)
       the game's pictures and its first SCORE.DAT
   $XDG_CONFIG_HOME/quellix/window.ini, by default ~/.config/quellix/window.ini
       the window's size, place, fullscreen and integer scaling
+
+Exit status:
+  0 the player quit; 1 the game cannot start or ends on an error; 2 a mistake on the
+  command line or a recording that cannot be replayed; 3 a replay that cannot be run;
+  4 a replay out of step with the game
 )";
 
 // Every option of the desktop program, one line each.
@@ -55,10 +66,12 @@ void add_options(CLI::App& app, Options& options) {
          [&options](const std::string& text) {
            options.window = parse_window_size(text);
            if (!options.window)
-             throw CLI::ValidationError("--window",
-                                        "'" + text + "' is not WIDTHxHEIGHT, at least 320x240");
+             throw CLI::ValidationError("--window", "'" + text +
+                                                        "' is not WIDTHxHEIGHT, at least " +
+                                                        std::to_string(kMinWindowWidth) + "x" +
+                                                        std::to_string(kMinWindowHeight));
          },
-         "start in a window of this size, e.g. 1280x960")
+         "start in a window of this size, e.g. 1280x960; no larger than the screen shows")
       ->type_name("WIDTHxHEIGHT");
   app.add_flag("--integer-scale", options.integer_scale,
                "show every game pixel the same size, the largest whole multiple that fits (F9 "
@@ -83,8 +96,9 @@ std::optional<WindowSize> parse_window_size(std::string_view text) {
   const auto h = number(text.substr(x + 1));
   // Beyond any display there is: nonsense, refused. A size within it that the display cannot
   // show is cut to the display when the window opens (within_display).
-  constexpr int kMax = 16384;
-  if (!w || !h || *w < 320 || *h < 240 || *w > kMax || *h > kMax) return std::nullopt;
+  if (!w || !h || *w < kMinWindowWidth || *h < kMinWindowHeight || *w > kMaxWindowSize ||
+      *h > kMaxWindowSize)
+    return std::nullopt;
   return WindowSize{*w, *h};
 }
 

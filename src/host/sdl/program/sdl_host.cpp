@@ -163,7 +163,9 @@ void SdlHost::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         set_pause(clock_.reasons() & ~PausedClock::kByFocus);
         mouse_from_window();
-        if (!clock_.paused()) buttons_from_window();
+        // Paused or not: a press the window system swallowed must not cost the click after the
+        // game goes on.
+        buttons_from_window();
       }
       break;
     case SDL_KEYDOWN:

@@ -103,7 +103,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
 }
 
 GameWindow::GameWindow(SDL_Window* window) : window_(window) {
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   set_window_icon(window_);
   // The game draws its own mouse cursor.
   SDL_ShowCursor(SDL_DISABLE);

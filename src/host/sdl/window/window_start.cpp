@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "xdg_folders.h"
+
 namespace quellix::sdl {
 
 WindowSettings with_options(WindowSettings saved, const Options& options) {
@@ -17,14 +19,6 @@ WindowSettings with_options(WindowSettings saved, const Options& options) {
   return saved;
 }
 
-namespace {
-
-// The smallest window the program allows (GameWindow's minimum size).
-constexpr int kMinWindowWidth = 320;
-constexpr int kMinWindowHeight = 240;
-
-}  // namespace
-
 WindowSettings within_display(WindowSettings settings, std::optional<common::Rect> usable) {
   const int most_w = usable && usable->w > 0 ? usable->w : kUnknownDisplayWidth;
   const int most_h = usable && usable->h > 0 ? usable->h : kUnknownDisplayHeight;
@@ -36,7 +30,7 @@ WindowSettings within_display(WindowSettings settings, std::optional<common::Rec
 namespace {
 
 std::optional<std::filesystem::path> this_users_settings() {
-  return settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  return settings_path(std::getenv("XDG_CONFIG_HOME"), home_folder());
 }
 
 }  // namespace

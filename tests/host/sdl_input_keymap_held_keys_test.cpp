@@ -1,3 +1,6 @@
+// The desktop's keys held down: the shared HeldKeys fed with keys as the desktop's keymap makes
+// them from SDL's keycodes and scancodes (the scancode is the key's position), so that two keys
+// of one PC key on another layout are seen to keep it down together.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -120,23 +123,6 @@ TEST_F(KeyboardTest, PauseSendsNothingOnRelease) {
   keyboard_.press(SDL_SCANCODE_PAUSE, common::kPause, 0);
   keyboard_.release(SDL_SCANCODE_PAUSE, kMin);
   EXPECT_EQ(sent(), (Bytes{0xE1, 0x1D, 0x45, 0xE1, 0x9D, 0xC5}));
-}
-
-TEST(FullscreenKeys, AreF11AndAltEnter) {
-  struct Case {
-    SDL_Scancode scancode;
-    Uint16 mod;
-    bool toggles;
-  };
-  const Case cases[] = {
-      {SDL_SCANCODE_F11, KMOD_NONE, true},      {SDL_SCANCODE_F11, KMOD_LSHIFT, true},
-      {SDL_SCANCODE_RETURN, KMOD_LALT, true},   {SDL_SCANCODE_RETURN, KMOD_RALT, true},
-      {SDL_SCANCODE_KP_ENTER, KMOD_LALT, true}, {SDL_SCANCODE_RETURN, KMOD_NONE, false},
-      {SDL_SCANCODE_RETURN, KMOD_LCTRL, false}, {SDL_SCANCODE_F4, KMOD_LALT, false},
-      {SDL_SCANCODE_F10, KMOD_NONE, false},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(toggles_fullscreen(c.scancode, c.mod), c.toggles) << c.scancode << " " << c.mod;
 }
 
 }  // namespace

@@ -145,10 +145,4 @@ common::PcKey pc_key(SDL_Keycode keycode, SDL_Scancode scancode) {
   return kByPosition[scancode];
 }
 
-bool toggles_fullscreen(SDL_Scancode scancode, Uint16 modifiers) {
-  if (scancode == SDL_SCANCODE_F11) return true;
-  return (scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
-         (modifiers & KMOD_ALT);
-}
-
 }  // namespace quellix::sdl

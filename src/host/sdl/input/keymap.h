@@ -13,7 +13,4 @@ namespace quellix::sdl {
 // position (the scancode), which is what a PC keyboard reports.
 common::PcKey pc_key(SDL_Keycode keycode, SDL_Scancode scancode);
 
-// Alt+Enter and F11 switch the window to fullscreen and back; the game never sees them.
-bool toggles_fullscreen(SDL_Scancode scancode, Uint16 modifiers);
-
 }  // namespace quellix::sdl
