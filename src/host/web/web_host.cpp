@@ -17,6 +17,9 @@ constexpr int kPausedMs = 50;
 // The PC timer's tick (65,536 / 1,193,182 s): a loop that idles can look at no clock but the
 // time of day, which shows nothing new sooner.
 constexpr std::uint64_t kTimerTickUs = 54925;
+// A pad sends the page no events and is only read, at each step: with one connected, a loop
+// that waits for the player still looks at it about once a display frame.
+constexpr std::uint64_t kPadLookUs = 16000;
 constexpr int kGraphicsMode = 19;
 // The longest the game may keep the page without a turn, were some loop never to wait.
 constexpr double kBreathMs = 50;
@@ -71,7 +74,7 @@ void WebHost::idle() {
   // the page has drawn the last frame.
   int ms = -1;
   if (!clock_.paused()) {
-    std::uint64_t wake_us = kTimerTickUs;
+    std::uint64_t wake_us = pad_.connected() ? kPadLookUs : kTimerTickUs;
     const std::uint64_t due = input_.next_due_us();
     const std::uint64_t now = now_us();
     if (due != common::InputState::kNothingDue)

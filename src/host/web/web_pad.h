@@ -23,6 +23,8 @@ class WebPad {
   void other_input_used() { pad_input_.other_input_used(); }
   // The game stood still: what is held now is not pressed again when it goes on.
   void hold_back() { pad_input_.hold_back(); }
+  // Whether a pad was there at the last step.
+  bool connected() const { return connected_; }
 
  private:
   common::GamepadInput pad_input_;

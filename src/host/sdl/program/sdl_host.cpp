@@ -26,6 +26,10 @@ constexpr int kGraphicsMode = 19;
 // The PC timer's tick (65,536 / 1,193,182 s): the time of day, the only clock a loop that idles
 // can look at, shows nothing new sooner.
 constexpr std::uint64_t kTimerTickUs = 54925;
+// A pad is only read, at each step: with one plugged in, a loop that waits for the player still
+// looks at it about once a display frame, so a press, a push of the stick or the name entry's
+// keyboard answers as quickly as in play.
+constexpr std::uint64_t kPadLookUs = 16000;
 // The longest one SDL_WaitEventTimeout is asked to wait; a longer wait loops.
 constexpr std::uint64_t kLongestWaitMs = 1000000;
 
@@ -104,7 +108,7 @@ void SdlHost::idle() {
     // on, which it does only once a timer tick. What the game drew before calling goes out at
     // the next refresh; after that there is nothing else to wake for (but a note in the title
     // bar running out).
-    wake = real + kTimerTickUs;
+    wake = real + (pad_.pads() > 0 ? kPadLookUs : kTimerTickUs);
     if (!shows_machine()) wake = std::min(wake, next_present_us_);
     const std::uint64_t due = input_.next_due_us();
     if (due != common::InputState::kNothingDue) {
