@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "file_util.h"
 #include "state.h"
 
 namespace quellix::pc {
@@ -78,20 +79,10 @@ bool read_all(int fd, std::string& out) {
   }
 }
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // The old file, open for writing and locked, as DOS would have opened it for writing: a file
 // this user may not write, or a folder, is a file that cannot be opened. `missing` when there is
-// none yet; the save then creates it, and its folder is locked instead (when it can be opened),
-// so that two first saves take turns too.
+// none yet; the save then creates it, and its folder is locked instead (where it can be opened
+// and locked), so that two first saves take turns too.
 struct OldFile {
   Fd fd;
   Fd folder;
@@ -101,12 +92,14 @@ struct OldFile {
 };
 
 // wait: false gives up at once when another saver holds the lock.
-bool lock(int fd, bool wait) {
+enum class Locked { yes, no, never };
+Locked lock(int fd, bool wait) {
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
   } while (locked != 0 && errno == EINTR);
-  return locked == 0;
+  if (locked == 0) return Locked::yes;
+  return locks_unavailable(errno) ? Locked::never : Locked::no;
 }
 
 bool open_old(const std::string& path, OldFile& old, bool wait = true) {
@@ -122,7 +115,14 @@ bool open_old(const std::string& path, OldFile& old, bool wait = true) {
       if (!old.missing || old.folder.get() >= 0) return old.missing;
       old.folder.reset(::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
       if (old.folder.get() < 0) return wait;  // a folder it cannot read: no turns to take
-      if (!lock(old.folder.get(), wait)) return false;
+      // A folder is open only for reading, and on NFS a lock needs a descriptor open for
+      // writing: where the folder cannot be locked, the first save too takes no turns.
+      const Locked folder_locked = lock(old.folder.get(), wait);
+      if (folder_locked == Locked::never) {
+        old.folder.reset();
+        return wait;
+      }
+      if (folder_locked == Locked::no) return false;
       // Another first save may have put the file in place while this one waited: look again.
       continue;
     }
@@ -131,7 +131,9 @@ bool open_old(const std::string& path, OldFile& old, bool wait = true) {
     old.folder.reset();
     old.fd.reset(fd);
     if (::fstat(fd, &old.st) != 0 || !S_ISREG(old.st.st_mode)) return false;
-    if (!lock(fd, wait)) return false;
+    const Locked file_locked = lock(fd, wait);
+    if (file_locked == Locked::never) return wait;  // no locks on this file system: no turns
+    if (file_locked == Locked::no) return false;
     // Another saver may have swapped a new file in while this one waited: that one is the file.
     struct stat now {};
     if (::stat(path.c_str(), &now) == 0 && now.st_dev == old.st.st_dev &&
@@ -140,26 +142,6 @@ bool open_old(const std::string& path, OldFile& old, bool wait = true) {
     old.fd.reset();
   }
   return false;
-}
-
-// A temporary of a save of the file named base, by its name: base, a dot and mkostemp's six
-// letters or digits.
-bool is_temporary_of(const std::string& entry, const std::string& base) {
-  constexpr std::size_t kLetters = 6;
-  if (entry.size() != base.size() + 1 + kLetters || entry.compare(0, base.size(), base) != 0 ||
-      entry[base.size()] != '.')
-    return false;
-  for (std::size_t k = base.size() + 1; k < entry.size(); ++k) {
-    const char c = entry[k];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
-mode_t creation_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -198,7 +180,7 @@ bool update_file(const char* name, const MakeContents& make) {
 
   bool ok = true;
   if (old.missing) {
-    ok = ::fchmod(out.get(), creation_mode()) == 0;
+    ok = ::fchmod(out.get(), new_file_mode()) == 0;
   } else {
     // The file keeps its permissions, and its owner where the system lets a saver give it away
     // (a plain user may not): otherwise it belongs to whoever saved it, as a new file would.
@@ -236,7 +218,7 @@ int remove_stale_temporaries(const char* name) {
   if (!listing) return 0;
   int removed = 0;
   while (const dirent* entry = ::readdir(listing)) {
-    if (!is_temporary_of(entry->d_name, base)) continue;
+    if (!is_temporary_name(entry->d_name, base + ".")) continue;
     const std::string file = folder + "/" + entry->d_name;
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(file.c_str()) == 0)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fs_faults.h"
 #include "other_process.h"
 #include "run_headless.h"
 #include "scratch_folder.h"
@@ -73,6 +74,30 @@ TEST_F(ScratchFolders, AKilledReplaysFolderGoesAndARunningOnesStays) {
   EXPECT_EQ(names(), before);
   { const replay::ScratchFolder next(tmp_.path(), header); }
   EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+TEST_F(ScratchFolders, AReplayStartingMeanwhileLeavesAFolderNotYetLockedAlone) {
+  // Another replay starts at the moment this one has made its lock file but not yet locked it.
+  const replay::Header header{};
+  std::vector<std::string> seen_by_other;
+  bool other_started = false;
+  quellix::test::FsFaults planted;
+  planted.before_lock = [&] {
+    try {
+      const replay::ScratchFolder other(tmp_.path(), header);
+      other_started = true;
+      seen_by_other = names();
+    } catch (const fs::filesystem_error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  };
+  const quellix::test::PlantedFaults faults(planted);
+  const replay::ScratchFolder mine(tmp_.path(), header);
+  ASSERT_TRUE(other_started);
+  // Both folders were there while the other ran, and this one's still is.
+  EXPECT_EQ(seen_by_other.size(), 2u);
+  EXPECT_TRUE(fs::is_directory(mine.path()));
+  EXPECT_EQ(names(), std::vector<std::string>{mine.path().filename().string()});
 }
 
 TEST_F(ScratchFolders, OnlyOurOwnLeftoversAreRemoved) {

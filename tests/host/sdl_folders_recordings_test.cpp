@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fs_faults.h"
 #include "recordings.h"
 #include "run_headless.h"
 
@@ -116,6 +118,57 @@ TEST(DesktopRecordings, GamesStartedTogetherKeepOneFileEach) {
   EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-2.qrec"), "first");
   EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-3.qrec"), "third");
   EXPECT_EQ(names_in(folder).size(), 3u);
+}
+
+TEST(DesktopRecordings, AGameWhoseRecordingCannotBeLockedIsNotRecorded) {
+  // Unlocked, a running game's recording would look left behind to the next start.
+  const testing::TempDir dir;
+  const fs::path folder = dir / "recordings";
+  for (const int error : {ENOLCK, EBADF}) {
+    quellix::test::FsFaults planted;
+    planted.flock_on_file = error;
+    const quellix::test::PlantedFaults faults(planted);
+    EXPECT_THROW(NewRecording(folder, at(2026, 3, 4, 5, 6, 7)), fs::filesystem_error);
+    EXPECT_TRUE(names_in(folder).empty());
+  }
+}
+
+// Where the folder has no hard links (and, in the last case, no renaming that keeps out of
+// another's way either), the recording still takes its name only once whole, exclusively.
+TEST(DesktopRecordings, NamingAWholeRecordingWithoutHardLinks) {
+  struct Case {
+    const char* what;
+    int renameat2;
+    bool empty_name_allowed;
+  };
+  for (const Case c : {Case{"renamed where nothing is", 0, false},
+                       Case{"no such rename: claimed first", EINVAL, true},
+                       Case{"an old kernel: claimed first", ENOSYS, true}}) {
+    SCOPED_TRACE(c.what);
+    const testing::TempDir dir;
+    const fs::path folder = dir / "recordings";
+    const std::tm t = at(2026, 3, 4, 5, 6, 7);
+    NewRecording first(folder, t);
+    NewRecording second(folder, t);
+    testing::write_file(first.file(), "first");
+    testing::write_file(second.file(), "second");
+    bool saw_empty_recording = false;
+    quellix::test::FsFaults planted;
+    planted.link = EPERM;
+    planted.renameat2 = c.renameat2;
+    planted.before_rename = [&](const char*, const char* to) {
+      struct stat st {};
+      if (::stat(to, &st) == 0 && st.st_size == 0) saw_empty_recording = true;
+    };
+    const quellix::test::PlantedFaults faults(planted);
+    EXPECT_EQ(first.keep().filename(), "2026-03-04_05-06-07.qrec");
+    EXPECT_EQ(second.keep().filename(), "2026-03-04_05-06-07-2.qrec");
+    // A kill at the rename leaves no empty recording where a rename can keep out of the way.
+    EXPECT_EQ(saw_empty_recording, c.empty_name_allowed);
+    EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07.qrec"), "first");
+    EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-2.qrec"), "second");
+    EXPECT_EQ(names_in(folder).size(), 2u);
+  }
 }
 
 TEST(DesktopRecordings, ARecordingNotKeptLeavesNothing) {

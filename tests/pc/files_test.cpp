@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "dos.h"
 #include "fake_host.h"
+#include "fs_faults.h"
 #include "machine.h"
 #include "other_process.h"
 
@@ -102,6 +104,36 @@ TEST_F(ReplaceFile, TheFirstSaveOfAFileKeepsAnotherSaverWaitingToo) {
   // The other game's save came after this one's and was made from it.
   std::ifstream in("T.DAT", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "none+first+other");
+}
+
+// How flock says that a file system has no locks for this descriptor: NFS emulates flock with
+// fcntl locks, which refuse a folder opened only for reading; other mounts have no locks at all.
+const int kNoLocks[] = {EBADF, ENOLCK, EOPNOTSUPP, EINVAL};
+
+TEST_F(ReplaceFile, WhereLocksAreNotToBeHadTheSaveGoesAheadWithoutTakingTurns) {
+  for (const int error : kNoLocks) {
+    SCOPED_TRACE(std::strerror(error));
+    for (const bool file_there : {false, true}) {
+      SCOPED_TRACE(file_there ? "the file is there" : "the first save");
+      fs::remove("T.DAT");
+      if (file_there) std::ofstream("T.DAT") << "old";
+      quellix::test::FsFaults planted;
+      planted.flock_on_folder = error;
+      planted.flock_on_file = error;
+      const quellix::test::PlantedFaults faults(planted);
+      ASSERT_TRUE(update_file("T.DAT", [](const std::string* current) {
+        return (current ? *current : std::string("none")) + "+new";
+      }));
+      std::ifstream in("T.DAT", std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+                file_there ? "old+new" : "none+new");
+      // Without a lock no start can tell a save cut off from one under way: leftovers stay.
+      std::ofstream("T.DAT.a1B2c3") << "x";
+      EXPECT_EQ(remove_stale_temporaries("T.DAT"), 0);
+      EXPECT_TRUE(fs::exists("T.DAT.a1B2c3"));
+      fs::remove("T.DAT.a1B2c3");
+    }
+  }
 }
 
 // What a save cut off by a kill leaves, and names that only look alike.

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "file_util.h"
+
 namespace quellix::replay {
 
 namespace fs = std::filesystem;
@@ -18,25 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPrefix = "quellix-replay-";
-// In every scratch folder, locked for as long as its replay runs.
+// In every scratch folder, locked for as long as its replay runs. It is made and locked under a
+// name of its own first and takes this name only once locked: a replay that looks in the
+// moment between making and locking must not find it free and take the folder for a dead one's.
 constexpr const char* kLockFile = ".in-use";
+constexpr const char* kLockBeingMade = ".in-use.XXXXXX";
 // A scratch folder without its lock file is one being made this moment, or one of a replay
 // killed in that moment: left alone unless it is this old.
 constexpr auto kUnlockedAge = std::chrono::hours(1);
 
 // Ours by its name: the prefix and mkdtemp's six letters or digits.
-bool is_scratch_name(const std::string& name) {
-  if (name.size() != kPrefix.size() + 6 || name.compare(0, kPrefix.size(), kPrefix) != 0)
-    return false;
-  for (std::size_t k = kPrefix.size(); k < name.size(); ++k) {
-    const char c = name[k];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
+bool is_scratch_name(const std::string& name) { return pc::is_temporary_name(name, kPrefix); }
 
-int open_lock(const fs::path& folder, int flags) {
-  return ::open((folder / kLockFile).c_str(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+int open_lock(const fs::path& folder) {
+  return ::open((folder / kLockFile).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
 }
 
 // Removes folder if it is a scratch folder of this user's that no replay uses any more.
@@ -44,7 +41,7 @@ void remove_if_stale(const fs::path& folder) {
   struct stat st {};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
   std::error_code ec;
-  const int lock = open_lock(folder, 0);
+  const int lock = open_lock(folder);
   if (lock < 0) {
     const auto age =
         std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime);
@@ -77,8 +74,15 @@ ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header
   }
   path_ = pattern;
   try {
-    lock_ = open_lock(path_, O_CREAT | O_EXCL);
-    if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) {
+    std::string being_made = (path_ / kLockBeingMade).string();
+    lock_ = ::mkostemp(being_made.data(), O_CLOEXEC);
+    int locked = -1;
+    if (lock_ >= 0) {
+      do {
+        locked = ::flock(lock_, LOCK_EX);
+      } while (locked != 0 && errno == EINTR);
+    }
+    if (locked != 0 || ::rename(being_made.c_str(), (path_ / kLockFile).c_str()) != 0) {
       throw fs::filesystem_error("cannot lock", path_ / kLockFile,
                                  std::error_code(errno, std::generic_category()));
     }

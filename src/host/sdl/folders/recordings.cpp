@@ -1,6 +1,7 @@
 #include "recordings.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,10 +31,17 @@ bool is_time(std::string_view text) {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-// Takes name for the whole file at from, or says that another game has it (false). Where the
-// folder allows hard links the name comes into being with the recording in it; elsewhere it is
-// claimed empty first and the recording renamed over the claim.
+// Takes name for the whole file at from, or says that another game has it (false). The name
+// comes into being with the whole recording in it: renamed there where nothing is (a system
+// call of newer kernels, not every file system has it), else linked there; only where the folder
+// has neither is it claimed empty first and the recording renamed over the claim, and a kill
+// in that moment leaves an empty recording.
 bool take_name(const fs::path& from, const fs::path& name) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS)
+    throw fs::filesystem_error("cannot name the recording", from, name, last_error());
   if (::link(from.c_str(), name.c_str()) == 0) {
     ::unlink(from.c_str());
     return true;

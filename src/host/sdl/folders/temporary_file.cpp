@@ -10,15 +10,11 @@
 #include <system_error>
 #include <vector>
 
+#include "file_util.h"
+
 namespace quellix::sdl {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-constexpr std::size_t kRandomChars = 6;  // mkstemp's XXXXXX
-
-}  // namespace
 
 TemporaryFile::TemporaryFile(const fs::path& folder, const std::string& prefix) {
   std::string name = (folder / (prefix + "XXXXXX")).string();
@@ -30,11 +26,20 @@ TemporaryFile::TemporaryFile(const fs::path& folder, const std::string& prefix) 
     throw fs::filesystem_error("cannot make a file", folder,
                                std::error_code(errno, std::generic_category()));
   path_ = buffer.data();
-  ::flock(fd_, LOCK_EX);
+  // Unlocked, it would look left behind to the next start once kLeftBehindAfter is past, and be
+  // removed under the game still writing it: without the lock there is no file.
+  int locked;
+  do {
+    locked = ::flock(fd_, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
   // Made private; the file it becomes is as any other file the player makes.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  if (locked != 0 || ::fchmod(fd_, pc::new_file_mode()) != 0) {
+    const std::error_code ec(errno, std::generic_category());
+    ::unlink(path_.c_str());
+    ::close(fd_);
+    throw fs::filesystem_error(locked != 0 ? "cannot lock" : "cannot set the permissions of", path_,
+                               ec);
+  }
 }
 
 TemporaryFile::~TemporaryFile() {
@@ -43,22 +48,14 @@ TemporaryFile::~TemporaryFile() {
 }
 
 bool TemporaryFile::write_all(const std::string& bytes) {
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + at, bytes.size() - at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    at += static_cast<std::size_t>(n);
-  }
-  return ::fsync(fd_) == 0;
+  return pc::write_all(fd_, bytes) && ::fsync(fd_) == 0;
 }
 
 void remove_left_behind(const fs::path& folder, const std::string& prefix) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() != prefix.size() + kRandomChars || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
+    if (!pc::is_temporary_name(name, prefix)) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};

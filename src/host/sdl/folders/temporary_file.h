@@ -17,7 +17,8 @@ inline constexpr std::chrono::seconds kLeftBehindAfter{10};
 // A temporary made exclusively in folder, named prefix and six random characters, and locked.
 class TemporaryFile {
  public:
-  // Throws std::filesystem::filesystem_error when the file cannot be made.
+  // Throws std::filesystem::filesystem_error when the file cannot be made or locked (a file
+  // nobody holds locked is one the next start may remove), and leaves nothing behind then.
   TemporaryFile(const std::filesystem::path& folder, const std::string& prefix);
   // Removes the file unless it was renamed into place; lets the lock go.
   ~TemporaryFile();
