@@ -7,14 +7,11 @@
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
-const path = require('node:path');
-const { guard, makeSite, serve, launch, runHeadless, definePngReader } = require('./support');
+const {
+  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen: waitFor,
+} = require('./support');
 
 const viewport = { width: 960, height: 720 };
-const lowTable =
-  'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
-  'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;100;\r\nP10;0;@';
-
 // The standard layout's numbers.
 const A = 0;
 const START = 9;
@@ -25,12 +22,7 @@ let server;
 let browser;
 
 before(async () => {
-  site = makeSite();
-  for (const name of ['title', 'menu']) {
-    const table = path.join(__dirname, 'scripts', `${name}.dat`);
-    runHeadless(path.join(__dirname, 'scripts', `${name}.txt`), fs.existsSync(table) ? table : null,
-      path.join(site, 'reference', name));
-  }
+  site = makeReferenceSite();
   server = await serve(site);
   browser = await launch();
 });
@@ -40,12 +32,6 @@ after(async () => {
   if (server) server.close();
   if (site) fs.rmSync(site, { recursive: true, force: true });
 });
-
-const screens = {
-  title: { picture: 'reference/title/title.png', x0: 60, y0: 168, x1: 260, y1: 180 },
-  level1: { picture: 'reference/menu/play.png', x0: 8, y0: 0, x1: 64, y1: 16 },
-  menu: { picture: 'reference/menu/menu.png', x0: 20, y0: 62, x1: 108, y1: 110 },
-};
 
 // The pad the page finds: connected, its axes and its buttons' values, all the test's to set.
 function stubPad() {
@@ -70,33 +56,8 @@ async function openPage(context) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(server.url);
-  await definePngReader(page);
-  await page.evaluate(async (all) => {
-    window.references = {};
-    for (const screen of Object.values(all)) references[screen.picture] = await readPng(screen.picture);
-    window.likeness = (screen) => {
-      const png = references[screen.picture];
-      const canvas = document.getElementById('screen');
-      if (canvas.width !== 320) return 0;
-      const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-      let same = 0;
-      let all = 0;
-      for (let y = screen.y0; y < screen.y1; ++y) {
-        for (let x = screen.x0; x < screen.x1; ++x) {
-          const i = (y * 320 + x) * 4;
-          const j = (y * png.width + x) * 4;
-          same += shown[i] === png.data[j] && shown[i + 1] === png.data[j + 1] && shown[i + 2] === png.data[j + 2];
-          ++all;
-        }
-      }
-      return same / all;
-    };
-  }, screens);
+  await prepareScreens(page);
   return page;
-}
-
-async function waitFor(page, screen) {
-  await page.waitForFunction((s) => likeness(s) >= 0.98, screen, { polling: 50, timeout: 0 });
 }
 
 // The button held for a while and let go, in real time or in the virtual time given.

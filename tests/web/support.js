@@ -118,4 +118,64 @@ async function definePngReader(page) {
   });
 }
 
-module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime };
+// A table whose last row any score reaches, so that a game that just runs out of time ends in
+// the name entry.
+const lowTable =
+  'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
+  'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;100;\r\nP10;0;@';
+
+// Parts of the headless host's pictures that only the screen in question shows; the pictures
+// come from the title and menu scripts, drawn into the site by makeReferenceSite.
+const screens = {
+  title: { picture: 'reference/title/title.png', x0: 60, y0: 168, x1: 260, y1: 180 },
+  level1: { picture: 'reference/menu/play.png', x0: 8, y0: 0, x1: 64, y1: 16 },
+  menu: { picture: 'reference/menu/menu.png', x0: 20, y0: 62, x1: 108, y1: 110 },
+};
+
+// A site for the page with the headless host's pictures of the title and menu scripts beside it.
+function makeReferenceSite() {
+  const site = makeSite();
+  for (const name of ['title', 'menu']) {
+    const table = path.join(__dirname, 'scripts', `${name}.dat`);
+    runHeadless(path.join(__dirname, 'scripts', `${name}.txt`), fs.existsSync(table) ? table : null,
+      path.join(site, 'reference', name));
+  }
+  return site;
+}
+
+// The helpers the page tests use in the page (again after each reload): the reference pictures,
+// decoded, and how much of a part of one the canvas shows.
+async function prepareScreens(page) {
+  await definePngReader(page);
+  await page.evaluate(async (all) => {
+    window.references = {};
+    for (const screen of Object.values(all)) references[screen.picture] = await readPng(screen.picture);
+    // The share of the part's pixels on the canvas that are as the reference shows them (stars
+    // drift across the title; the rest stands still). Synchronous, so that a wait can poll it.
+    window.likeness = (screen) => {
+      const png = references[screen.picture];
+      const canvas = document.getElementById('screen');
+      if (canvas.width !== 320) return 0;
+      const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+      let same = 0;
+      let all = 0;
+      for (let y = screen.y0; y < screen.y1; ++y) {
+        for (let x = screen.x0; x < screen.x1; ++x) {
+          const i = (y * 320 + x) * 4;
+          const j = (y * png.width + x) * 4;
+          same += shown[i] === png.data[j] && shown[i + 1] === png.data[j + 1] && shown[i + 2] === png.data[j + 2];
+          ++all;
+        }
+      }
+      return same / all;
+    };
+  }, screens);
+}
+
+// Waits until the canvas shows the screen.
+async function waitForScreen(page, screen) {
+  await page.waitForFunction((s) => likeness(s) >= 0.98, screen, { polling: 50, timeout: 0 });
+}
+
+module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime,
+  lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen };
