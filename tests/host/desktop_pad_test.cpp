@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_process.h"
 #include "event_stream.h"
 #include "keyboard_overlay.h"
 #include "mouse_buttons.h"
@@ -43,35 +44,9 @@ const fs::path kProgram = QUELLIX_DESKTOP;
 const fs::path kHeadless = QUELLIX_HEADLESS;
 const fs::path kDataDir = QUELLIX_DATA_DIR;
 
-bool on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string rest = path ? path : "";
-  while (!rest.empty()) {
-    const std::size_t colon = rest.find(':');
-    if (access((fs::path(rest.substr(0, colon)) / name).c_str(), X_OK) == 0) return true;
-    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-  }
-  return false;
-}
-
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    const int quiet = open("/dev/null", O_RDWR);
-    dup2(quiet, 0);
-    dup2(quiet, 1);
-    dup2(quiet, 2);
-    for (int fd = 3; fd < 256; ++fd)
-      if (fd != keep_fd) close(fd);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
+using quellix::testing::on_path;
+using quellix::testing::pause_ms;
+using quellix::testing::spawn;
 
 // The exit status once the process ended by itself within ms, else nullopt.
 std::optional<int> ended_within(pid_t pid, int ms) {
@@ -83,8 +58,6 @@ std::optional<int> ended_within(pid_t pid, int ms) {
   }
   return std::nullopt;
 }
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // SDL's numbers for the controller's parts.
 constexpr int kButtonA = 0;
@@ -99,20 +72,7 @@ class DesktopPad : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!on_path("Xvfb")) GTEST_SKIP() << "needs Xvfb (tools/deps.sh --test installs it)";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp"},
-                  {}, fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(quellix::testing::start_virtual_display(1280, 1024, xvfb_)) << "Xvfb did not start";
     setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
     x_ = std::make_unique<quellix::testing::XScreen>();
     ASSERT_TRUE(x_->open());
@@ -141,15 +101,9 @@ class DesktopPad : public ::testing::Test {
 
   void TearDown() override {
     if (pad_ >= 0) close(pad_);
-    if (game_pid_ > 0) {
-      kill(game_pid_, SIGTERM);
-      waitpid(game_pid_, nullptr, 0);
-    }
+    quellix::testing::stop(game_pid_);
     x_.reset();
-    if (xvfb_ > 0) {
-      kill(xvfb_, SIGTERM);
-      waitpid(xvfb_, nullptr, 0);
-    }
+    quellix::testing::stop(xvfb_);
   }
 
   void send(const std::string& line) {

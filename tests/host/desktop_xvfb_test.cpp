@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop_process.h"
 #include "event_stream.h"
 #include "header.h"
 #include "mouse_buttons.h"
@@ -46,67 +47,12 @@ const fs::path kDataDir = QUELLIX_DATA_DIR;
 constexpr int kScreenW = 1280;
 constexpr int kScreenH = 1024;
 
-bool on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  std::size_t at = 0;
-  while (at <= dirs.size()) {
-    const std::size_t end = std::min(dirs.find(':', at), dirs.size());
-    if (fs::exists(fs::path(dirs.substr(at, end - at)) / name)) return true;
-    at = end + 1;
-  }
-  return false;
-}
-
-// log: where what the program prints goes (empty: nowhere).
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir, int keep_fd = -1,
-            const fs::path& log = {}) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-    // Quiet: the server's notes and the game's start-up lines are not the test's output.
-    const int quiet = open("/dev/null", O_RDWR);
-    const int out = log.empty() ? quiet : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(quiet, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    for (int fd = 3; fd < 256; ++fd)
-      if (fd != keep_fd) close(fd);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Waits for the program's own end: its exit status, or 128 + the signal that ended it.
-int wait_for(pid_t& pid) {
-  int status = 0;
-  if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
-  pid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-void stop(pid_t& pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  pid = -1;
-}
-
-// Waits until ready() holds, looking every 50 ms; false when it never did within the time.
-bool eventually(const std::function<bool()>& ready, int ms = 5000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
-}
-
-void pause_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+using quellix::testing::eventually;
+using quellix::testing::on_path;
+using quellix::testing::pause_ms;
+using quellix::testing::spawn;
+using quellix::testing::stop;
+using quellix::testing::wait_for;
 
 using Picture = quellix::testing::XPicture;
 
@@ -139,21 +85,8 @@ class DesktopOnBareX : public ::testing::Test {
   void SetUp() override {
     if (!on_path("Xvfb") || !on_path("xdotool"))
       GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh --test installs them)";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    xvfb_ = spawn(
-        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-         std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24", "-nolisten", "tcp"},
-        {}, fds[1]);
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(quellix::testing::start_virtual_display(kScreenW, kScreenH, xvfb_))
+        << "Xvfb did not start";
     setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
     x_ = std::make_unique<quellix::testing::XScreen>();
     ASSERT_TRUE(x_->open());
