@@ -159,6 +159,25 @@ std::FILE* fopen(const char* name, const char* mode) {
 }
 
 bool update_file(const char* name, const MakeContents& make) {
+  // The host's turn lasts from before the old file is read until the new one is in place, or
+  // the save has failed.
+  class Turn {
+   public:
+    explicit Turn(const char* file) : file_(file), host_(detail::machine().host) {
+      if (host_) host_->file_update_starting(file_);
+    }
+    ~Turn() {
+      if (host_) host_->file_update_ended(file_);
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+
+   private:
+    const char* file_;
+    Host* host_;
+  };
+  const Turn turn(name);
+
   const std::string path = resolve_links(name);
   if (path.empty()) return false;
   OldFile old;

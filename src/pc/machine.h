@@ -27,9 +27,17 @@ class Host {
   virtual void wait_until(std::uint64_t until_us) = 0;
   // The program gives its time slice away (a loop waiting for input).
   virtual void idle() = 0;
+  // The program is about to read a file and replace it with what it makes of it (name as it
+  // gave it, relative to the current folder). A host whose disk other programs share through
+  // copies of their own, which no file lock reaches (a browser's tabs), takes its turn here and
+  // brings its copy up to date; file_update_ended follows, saved or not.
+  virtual void file_update_starting(const char* name) { static_cast<void>(name); }
   // The program has replaced a file (name as it gave it, relative to the current folder) and
   // it is on disk. A host whose disk is not a disk (a browser's storage) makes it last here.
   virtual void file_saved(const char* name) { static_cast<void>(name); }
+  // The update file_update_starting began is over, the file saved (file_saved came first) or
+  // not: the turn is given back.
+  virtual void file_update_ended(const char* name) { static_cast<void>(name); }
 };
 
 // The host that drives the machine from now on (nullptr: none; time then stands still).

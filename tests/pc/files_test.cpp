@@ -64,6 +64,58 @@ TEST_F(ReplaceFile, AFailedSaveIsNotReported) {
   EXPECT_TRUE(host.saved.empty());
 }
 
+// A host whose copy of the disk others change behind its back (a browser's tabs): it brings the
+// file up to date when its turn starts, and notes every call in order.
+class TurnTakingHost : public testing::FakeHost {
+ public:
+  void file_update_starting(const char* name) override {
+    calls.push_back(std::string("starting ") + name);
+    if (!fresh.empty()) std::ofstream(name, std::ios::binary | std::ios::trunc) << fresh;
+  }
+  void file_saved(const char* name) override { calls.push_back(std::string("saved ") + name); }
+  void file_update_ended(const char* name) override {
+    calls.push_back(std::string("ended ") + name);
+  }
+  std::string fresh;
+  std::vector<std::string> calls;
+};
+
+TEST_F(ReplaceFile, AnUpdateIsMadeFromWhatTheHostBroughtUpToDateAtTheStartOfItsTurn) {
+  TurnTakingHost host;
+  host.fresh = "another tab's";
+  std::ofstream("T.DAT") << "stale";
+  std::string given;
+  ASSERT_TRUE(update_file("T.DAT", [&](const std::string* current) {
+    given = current ? *current : "none";
+    return given + "+mine";
+  }));
+  EXPECT_EQ(given, "another tab's");
+  std::ifstream in("T.DAT", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another tab's+mine");
+}
+
+TEST_F(ReplaceFile, TheHostsTurnEndsAfterTheSaveAndAfterAFailedOneToo) {
+  struct Case {
+    const char* name;
+    bool saved;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"T.DAT", true, {"starting T.DAT", "saved T.DAT", "ended T.DAT"}},
+      {"no-such-folder/T.DAT",
+       false,
+       {"starting no-such-folder/T.DAT", "ended no-such-folder/T.DAT"}},
+      // A folder is no file to replace: the save fails once the old file has been looked at.
+      {".", false, {"starting .", "ended ."}},
+  };
+  for (const Case& c : cases) {
+    TurnTakingHost host;
+    EXPECT_EQ(update_file(c.name, [](const std::string*) { return std::string("x"); }), c.saved)
+        << c.name;
+    EXPECT_EQ(host.calls, c.calls) << c.name;
+  }
+}
+
 TEST_F(ReplaceFile, AnUpdateIsMadeFromTheFileAsItIsWhileOtherSaversWait) {
   std::ofstream("T.DAT") << "old";
   bool others_wait = false;

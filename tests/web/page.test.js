@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const {
   guard, makeSite, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens: prepare,
-  waitForScreen: waitFor,
+  waitForScreen: waitFor, gameFile, reachNameEntry, waitForSave, press,
 } = require('./support');
 
 const viewport = { width: 960, height: 720 };
@@ -48,42 +48,6 @@ async function click(page, x, y) {
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   await page.mouse.up();
-}
-
-async function gameFile(page, name) {
-  return page.evaluate((n) => new TextDecoder().decode(Module.FS.readFile(`/game/${n}`)), name);
-}
-
-// From the title of a fresh page into a game that has run out of time, its name entry waiting;
-// the two minutes pass in virtual time.
-async function reachNameEntry(page) {
-  await waitFor(page, screens.title);
-  await click(page, 160, 100);
-  await waitFor(page, screens.level1);
-  const cdp = await page.context().newCDPSession(page);
-  const virtualTime = async (ms) => {
-    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
-    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
-    await expired;
-  };
-  await virtualTime(130000);
-  return { cdp, virtualTime };
-}
-
-// Lets the game go on in virtual time until its save has reached the storage. The storage
-// works in real time, beside the virtual clock, so the page gets a little virtual time at a
-// go until the save is there.
-async function waitForSave(page, virtualTime, storesBefore) {
-  for (;;) {
-    await virtualTime(100);
-    if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) return;
-  }
-}
-
-// Each key down and up, and virtual time for the game to see it.
-async function press(page, virtualTime, key) {
-  await page.keyboard.press(key);
-  await virtualTime(200);
 }
 
 // Puts the low table in the player's folder, as a previous game would have left it.
@@ -267,9 +231,10 @@ test('a save the storage never answers lets the game go on and is said on the pa
     await storeLowTable(context);
     const page = await openPage(context);
     await waitFor(page, screens.title);
-    // From now on the storage takes writes and never answers.
+    // From now on the storage takes requests and never answers.
     await page.evaluate(() => {
-      Module.FS.syncfs = () => {};
+      const unanswered = () => ({});
+      IDBDatabase.prototype.transaction = () => ({ objectStore: () => ({ get: unanswered, put: unanswered }) });
     });
     const { virtualTime } = await reachNameEntry(page);
     for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);

@@ -177,5 +177,51 @@ async function waitForScreen(page, screen) {
   await page.waitForFunction((s) => likeness(s) >= 0.98, screen, { polling: 50, timeout: 0 });
 }
 
+// A file of the player's folder as the page has it now.
+async function gameFile(page, name) {
+  return page.evaluate((n) => new TextDecoder().decode(Module.FS.readFile(`/game/${n}`)), name);
+}
+
+// A click on a pixel of the game's screen (320 x 200), wherever the page put the canvas.
+async function clickScreen(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  await page.mouse.move(box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+// From the title of a fresh page into a game that has run out of time, its name entry waiting;
+// the two minutes pass in virtual time.
+async function reachNameEntry(page) {
+  await waitForScreen(page, screens.title);
+  await clickScreen(page, 160, 100);
+  await waitForScreen(page, screens.level1);
+  const cdp = await page.context().newCDPSession(page);
+  const virtualTime = async (ms) => {
+    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
+    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
+    await expired;
+  };
+  await virtualTime(130000);
+  return { cdp, virtualTime };
+}
+
+// Lets the game go on in virtual time until its save has reached the storage. The storage
+// works in real time, beside the virtual clock, so the page gets a little virtual time at a
+// go until the save is there.
+async function waitForSave(page, virtualTime, storesBefore) {
+  for (;;) {
+    await virtualTime(100);
+    if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) return;
+  }
+}
+
+// Each key down and up, and virtual time for the game to see it.
+async function press(page, virtualTime, key) {
+  await page.keyboard.press(key);
+  await virtualTime(200);
+}
+
 module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime,
-  lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen };
+  lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen, gameFile, clickScreen, reachNameEntry,
+  waitForSave, press };

@@ -36,8 +36,14 @@ class Player : public pc::Host, public pc::InputTap {
   void poll() override { call(Event::kPoll); }
   void wait_until(std::uint64_t) override { call(Event::kWait); }
   void idle() override { call(Event::kIdle); }
+  void file_update_starting(const char* name) override {
+    if (pace_) pace_->file_update_starting(name);
+  }
   void file_saved(const char* name) override {
     if (pace_) pace_->file_saved(name);
+  }
+  void file_update_ended(const char* name) override {
+    if (pace_) pace_->file_update_ended(name);
   }
 
   bool scancode(std::uint8_t byte) override;

@@ -27,7 +27,9 @@ class Recorder : public pc::Host, public pc::InputTap {
   void poll() override;
   void wait_until(std::uint64_t until_us) override;
   void idle() override;
+  void file_update_starting(const char* name) override { inner_.file_update_starting(name); }
   void file_saved(const char* name) override { inner_.file_saved(name); }
+  void file_update_ended(const char* name) override { inner_.file_update_ended(name); }
 
   bool scancode(std::uint8_t byte) override;
   bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) override;

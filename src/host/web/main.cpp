@@ -50,7 +50,7 @@ int play() {
   quellix::web::start_store();
   while (quellix::web::store_pending()) quellix::web::sleep_ms(1);
 
-  quellix::web::WebHost host;
+  quellix::web::WebHost host(kGameFolder);
   // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
   const int status = quellix::common::run_on_fresh_machine(
       host, quellix::common::local_time_of_day(), [] { quellix::main(); });

@@ -56,6 +56,16 @@ void show_failure(const std::string& message);
 // failure is said on the page).
 void start_store();
 bool store_pending();
+// The saves of a file the storage keeps take turns across the page's tabs and windows: waits
+// until no other is saving (or a few seconds have passed), then brings the file at path (the
+// player's folder) up to date from the storage, where another tab may have saved it since this
+// one read it. A storage that cannot be used, or does not answer, leaves the file as it is.
+void take_storage_turn(const std::string& path);
+// Puts the file at path in the browser's storage and waits until it is there, or until the
+// page gave up on a storage that did not answer (a failure is said on the page).
+void store_file(const std::string& path);
+// The save is over: the next tab may take its turn.
+void end_storage_turn();
 // A picture of a script's shot, kept for whoever looks at the page.
 void keep_shot(const std::string& name, const pc::Frame& frame, int scale);
 // The script is over.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "key_codes.h"
 #include "viewport.h"
@@ -30,7 +31,10 @@ constexpr int kLetterPositions = 1000;
 
 }  // namespace
 
-WebHost::WebHost() : start_ms_(page_now_ms()), last_yield_ms_(start_ms_) {}
+WebHost::WebHost(std::filesystem::path stored_folder)
+    : stored_folder_(std::move(stored_folder)),
+      start_ms_(page_now_ms()),
+      last_yield_ms_(start_ms_) {}
 
 std::uint64_t WebHost::real_us() const {
   return static_cast<std::uint64_t>((page_now_ms() - start_ms_) * 1000.0);
@@ -85,10 +89,30 @@ void WebHost::idle() {
   last_yield_ms_ = page_now_ms();
 }
 
+std::optional<std::string> WebHost::stored_path(const char* name) const {
+  if (stored_folder_.empty()) return std::nullopt;
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(name, ec).lexically_normal();
+  if (ec || path.parent_path() != stored_folder_) return std::nullopt;
+  return path.string();
+}
+
+void WebHost::file_update_starting(const char* name) {
+  const std::optional<std::string> path = stored_path(name);
+  if (!path) return;
+  take_storage_turn(*path);
+  in_turn_ = true;
+}
+
 void WebHost::file_saved(const char* name) {
-  start_store();
-  while (store_pending()) sleep_ms(kIdleMs);
+  if (const std::optional<std::string> path = stored_path(name)) store_file(*path);
+}
+
+void WebHost::file_update_ended(const char* name) {
   static_cast<void>(name);
+  if (!in_turn_) return;
+  in_turn_ = false;
+  end_storage_turn();
 }
 
 void WebHost::yield(int ms) {

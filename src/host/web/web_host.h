@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "input_state.h"
@@ -17,7 +20,9 @@ namespace quellix::web {
 
 class WebHost : public pc::Host {
  public:
-  WebHost();
+  // stored_folder: the player's folder, which the browser's storage keeps (its files there are
+  // saved across the page's tabs by turns).
+  explicit WebHost(std::filesystem::path stored_folder);
 
   // The page's time since the host started, less the time the page was hidden or without focus:
   // a game that is not looked at stands still, its waits and its clock with it.
@@ -26,15 +31,22 @@ class WebHost : public pc::Host {
   void poll() override;
   void wait_until(std::uint64_t until_us) override;
   void idle() override;
+  // Every tab has a copy of the storage of its own, read when it loaded: a save waits for the
+  // other tabs' saves to be over and reads the stored file again before the game makes its
+  // table from it, as two desktop games take turns on the file itself.
+  void file_update_starting(const char* name) override;
   // The hi-score file was replaced: it goes to the browser's storage before the game goes on,
   // so that a reload or a closed tab right after keeps it.
   void file_saved(const char* name) override;
+  void file_update_ended(const char* name) override;
 
   // Puts the last picture on the canvas now (the program is over).
   void present();
 
  private:
   std::uint64_t real_us() const;
+  // Where the file the program named lies, when the storage keeps it.
+  std::optional<std::string> stored_path(const char* name) const;
   void take_events();
   void handle(const PageEvent& event);
   void handle_key(const PageEvent& event);
@@ -50,6 +62,8 @@ class WebHost : public pc::Host {
   void yield(int ms);
   void breathe();
 
+  std::filesystem::path stored_folder_;
+  bool in_turn_ = false;
   double start_ms_;
   common::PausedClock clock_;
   double last_yield_ms_ = 0;

@@ -1,6 +1,5 @@
-// Put into quellix.js before the program: the files the program finds when it starts. The
-// player's folder lives in the browser's storage (IndexedDB) and is read back before the game
-// starts; a scripted run gets its script, and the table it starts with, from the address.
+// Put into quellix.js before the program: a scripted run gets its script, and the table it
+// starts with, from the address. (The player's folder comes from storage.js.)
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   var settings = new URLSearchParams(location.search);
@@ -22,17 +21,5 @@ Module.preRun.push(function () {
       .catch(function (error) {
         Quellix.showFailure('The input script could not be loaded: ' + error.message);
       });
-    return;
   }
-  FS.mkdir('/game');
-  FS.mount(IDBFS, {}, '/game');
-  addRunDependency('storage');
-  // Without the storage the game still plays (after a few seconds when the storage never
-  // answers); its hi-scores just will not last.
-  FS.syncfs(
-    true,
-    Quellix.loadStarted(function () {
-      removeRunDependency('storage');
-    })
-  );
 });

@@ -1,6 +1,7 @@
 // The page around the game: it queues the player's input for the program, shows the frames it
 // sends, and says in words what went wrong when something did. The program (quellix.js) asks
-// for all of this through the Quellix object below.
+// for all of this through the Quellix object below; the player's storage is storage.js's, put
+// into the program.
 'use strict';
 
 (function () {
@@ -13,7 +14,6 @@
   var pausedSign = document.getElementById('paused');
   var endPanel = document.getElementById('end');
   var failure = document.getElementById('failure');
-  var notice = document.getElementById('notice');
   var fullscreenButton = document.getElementById('fullscreen');
   var keyboardPanel = document.getElementById('keyboard');
 
@@ -22,17 +22,6 @@
   var image = null;
   var running = false;
   var over = scripted;
-  var storeWaiters = [];
-  // The browser's storage answers in its own time; the game waits this long for it, then goes
-  // on without it rather than freeze.
-  var storageLimitMs = 5000;
-  var storageSilent = false;
-
-  function storageSilence(what) {
-    return new Error(
-      "the browser's storage did not answer " + what + ' within ' + storageLimitMs / 1000 + ' seconds'
-    );
-  }
 
   // The program, while it waits for the player: what ends its wait (null: it is not waiting),
   // and whether a frame drawn ends it too.
@@ -196,10 +185,6 @@
     framesShown: 0,
     // When the first picture in graphics mode reached the canvas (ms after navigation).
     firstGraphicsFrameMs: null,
-    storing: false,
-    storeError: null,
-    // How many times the game folder went to the browser's storage.
-    stores: 0,
 
     setting: function (name) {
       return settings.get(name) || '';
@@ -313,52 +298,6 @@
       document.body.dataset.status = String(status);
     },
     showFailure: fail,
-    storageLimitMs: storageLimitMs,
-    // The game folder is being read from the storage before the game starts: returns what to
-    // call with the storage's answer, and calls it itself with a failure when none comes in
-    // time; then() follows either way, once.
-    loadStarted: function (then) {
-      return answerOrTimeout(function (error) {
-        if (error) Quellix.storeFailed(error, true);
-        then();
-      }, 'when asked for the stored hi-scores');
-    },
-    // A write of the game folder to the storage starts: the same, for the write; null when the
-    // storage has already let a request go unanswered, and nothing is to be sent or waited for.
-    storeStarted: function () {
-      if (storageSilent) return null;
-      this.storing = true;
-      return answerOrTimeout(function (error) {
-        if (error) Quellix.storeFailed(error, false);
-        Quellix.stored();
-      }, 'when asked to keep the hi-scores');
-    },
-    stored: function () {
-      this.storing = false;
-      ++this.stores;
-      var waiting = storeWaiters.splice(0);
-      waiting.forEach(function (resolve) {
-        resolve();
-      });
-    },
-    // Resolves once the game folder is in the storage (at once when no write is under way).
-    afterStore: function () {
-      if (!this.storing) return Promise.resolve();
-      return new Promise(function (resolve) {
-        storeWaiters.push(resolve);
-      });
-    },
-    // reading: the stored table could not be read at the start (rather than a save kept).
-    storeFailed: function (error, reading) {
-      this.storeError = String(error && error.message ? error.message : error);
-      console.error('quellix: the browser storage failed: ' + this.storeError);
-      notice.textContent = reading
-        ? 'The hi-scores kept in this browser could not be read (' + this.storeError +
-          '): the game starts from the first table, and may not keep its own.'
-        : 'The hi-score could not be stored (' + this.storeError +
-          '): it will be gone when the page is closed.';
-      notice.hidden = false;
-    },
     keepShot: function (name, rgb, width, height, scale) {
       this.shots[name] = { width: width, height: height, scale: scale, rgb: rgb };
     },
@@ -367,22 +306,6 @@
       document.body.dataset.state = 'script-done';
     },
   };
-
-  // answer(error) once: with the storage's answer, or with a failure when it stays silent.
-  function answerOrTimeout(answer, what) {
-    var answered = false;
-    var finish = function (error) {
-      if (answered) return;
-      answered = true;
-      clearTimeout(timer);
-      answer(error);
-    };
-    var timer = setTimeout(function () {
-      storageSilent = true;
-      finish(storageSilence(what));
-    }, storageLimitMs);
-    return finish;
-  }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('This browser cannot run WebAssembly, which the game needs.');

@@ -1,0 +1,139 @@
+// The player's storage across tabs and in browsers that keep nothing: two tabs that save one
+// after the other both keep their entry, and a browser without usable storage still plays and
+// says that the scores will not last.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const {
+  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen, gameFile, 
+  reachNameEntry, waitForSave, press,
+} = require('./support');
+
+const viewport = { width: 640, height: 480 };
+// Two zero scores both have a place: a new entry goes above the ones it ties with, and pushes
+// out the last.
+const tiedTable =
+  'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
+  'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;0;\r\nP10;0;@';
+
+let site;
+let server;
+let browser;
+
+before(async () => {
+  site = makeReferenceSite();
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (site) fs.rmSync(site, { recursive: true, force: true });
+});
+
+async function openPage(context) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.goto(server.url);
+  await prepareScreens(page);
+  return page;
+}
+
+// Puts a table in the player's folder, as a previous game would have left it.
+async function storeTable(context, table) {
+  const page = await openPage(context);
+  await waitForScreen(page, screens.title);
+  await page.evaluate(async (t) => {
+    await Quellix.afterStore();
+    Module.FS.writeFile('/game/SCORE.DAT', t);
+    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+  }, table);
+  await page.close();
+}
+
+async function typeName(page, virtualTime, keys) {
+  const storesBefore = await page.evaluate(() => Quellix.stores);
+  for (const key of keys) await press(page, virtualTime, key);
+  await page.keyboard.press('Enter');
+  await waitForSave(page, virtualTime, storesBefore);
+}
+
+test('two tabs at the name entry that save one after the other both keep their entry', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    await storeTable(context, tiedTable);
+    // Both tabs read the table when they load, before either has saved.
+    const first = await openPage(context);
+    const second = await openPage(context);
+    const firstGame = await reachNameEntry(first);
+    const secondGame = await reachNameEntry(second);
+    await typeName(first, firstGame.virtualTime, ['KeyA', 'KeyN', 'KeyN']);
+    await typeName(second, secondGame.virtualTime, ['KeyB', 'KeyO', 'KeyB']);
+    assert.match(await gameFile(second, 'SCORE.DAT'), /\r\nBOB;0;\r\nANN;0;@$/);
+
+    const later = await openPage(context);
+    await waitForScreen(later, screens.title);
+    const table = await gameFile(later, 'SCORE.DAT');
+    assert.match(table, /\r\nP8;200;\r\nBOB;0;\r\nANN;0;@$/, table);
+  } finally {
+    await context.close();
+  }
+});
+
+// What browsers that keep nothing for a page do: no IndexedDB at all, one that throws when
+// looked at (storage blocked), one whose open throws, and one whose open fails a moment later.
+const keepNothing = {
+  'no IndexedDB': () => Object.defineProperty(window, 'indexedDB', { value: undefined }),
+  'blocked storage': () =>
+    Object.defineProperty(window, 'indexedDB', {
+      get() {
+        throw new DOMException('The operation is insecure.', 'SecurityError');
+      },
+    }),
+  'an open that throws': () =>
+    Object.defineProperty(window, 'indexedDB', {
+      value: {
+        open() {
+          throw new DOMException('The operation is insecure.', 'SecurityError');
+        },
+      },
+    }),
+  'an open that fails': () =>
+    Object.defineProperty(window, 'indexedDB', {
+      value: {
+        open() {
+          const request = { error: new DOMException('A mutation operation was attempted.', 'InvalidStateError') };
+          setTimeout(() => request.onerror({ target: request, preventDefault() {} }), 10);
+          return request;
+        },
+      },
+    }),
+};
+
+test('a browser that keeps nothing still plays, saves for the page and says the scores will not be kept', { timeout: guard }, async () => {
+  for (const [name, plant] of Object.entries(keepNothing)) {
+    const context = await browser.newContext({ viewport });
+    try {
+      await context.addInitScript(plant);
+      const page = await openPage(context);
+      // The game reads its table once the title is left: a low one puts this game in it.
+      await waitForScreen(page, screens.title);
+      await page.evaluate((table) => Module.FS.writeFile('/game/SCORE.DAT', table), lowTable);
+      const { virtualTime } = await reachNameEntry(page);
+      const notice = page.locator('#notice');
+      assert.ok(await notice.isVisible(), name);
+      assert.match(await notice.textContent(), /The scores will not be kept/, name);
+      assert.equal(await page.evaluate(() => document.getElementById('failure').hidden), true, name);
+      // The name entry takes the name and the game goes on to its table.
+      for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
+      await page.keyboard.press('Enter');
+      while (!/\r\nBOB;0;@$/.test(await gameFile(page, 'SCORE.DAT'))) await virtualTime(200);
+      assert.equal(await page.evaluate(() => Quellix.storing), false, name);
+    } finally {
+      await context.close();
+    }
+  }
+});
