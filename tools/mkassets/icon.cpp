@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 #include "background.h"
 #include "game_files.h"
@@ -88,6 +89,50 @@ bool write_icons(const fs::path& dir, std::string* error) {
     if (!png::write_rgb((folder / "quellix.png").string(), kIconGrid, kIconGrid, icon,
                         size / kIconGrid, error))
       return false;
+  }
+  return true;
+}
+
+bool write_web_icons(const fs::path& dir, std::string* error) {
+  const std::vector<std::uint32_t> icon = build_icon();
+  for (const int size : kWebIconSizes) {
+    const fs::path file = dir / ("icon-" + std::to_string(size) + ".png");
+    if (!png::write_rgb(file.string(), kIconGrid, kIconGrid, icon, size / kIconGrid, error))
+      return false;
+  }
+  // An ICO file may hold a PNG as it is: a directory of one entry, then the picture.
+  std::ifstream in(dir / "icon-32.png", std::ios::binary);
+  const std::string picture{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string ico;
+  auto le16 = [&](unsigned v) {
+    ico += static_cast<char>(v & 0xff);
+    ico += static_cast<char>((v >> 8) & 0xff);
+  };
+  auto le32 = [&](std::size_t v) {
+    le16(static_cast<unsigned>(v & 0xffff));
+    le16(static_cast<unsigned>((v >> 16) & 0xffff));
+  };
+  constexpr unsigned kIcoType = 1;
+  constexpr std::size_t kIcoHeader = 6 + 16;
+  le16(0);
+  le16(kIcoType);
+  le16(1);
+  ico += static_cast<char>(32);  // width
+  ico += static_cast<char>(32);  // height
+  ico += '\0';                   // no palette
+  ico += '\0';
+  le16(1);   // planes
+  le16(32);  // bits a pixel
+  le32(picture.size());
+  le32(kIcoHeader);
+  ico += picture;
+  const fs::path file = dir / "favicon.ico";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << ico;
+  out.close();
+  if (picture.empty() || !out) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
   }
   return true;
 }

@@ -21,6 +21,13 @@ std::vector<std::uint32_t> build_icon();
 // DIR/NxN/apps/quellix.png for every size, the layout of an icon theme.
 bool write_icons(const std::filesystem::path& dir, std::string* error);
 
+// The sizes the web page's manifest and tab ask for: the tab's icon, and the two an installed
+// page's launcher and splash screen take.
+inline constexpr int kWebIconSizes[] = {32, 192, 512};
+// DIR/icon-N.png for every web size, and DIR/favicon.ico holding the 32 px one, for whatever
+// asks the server for that file by its old name.
+bool write_web_icons(const std::filesystem::path& dir, std::string* error);
+
 // The grid as C++ array elements (0xRRGGBB values), for the window's icon compiled into the
 // desktop program.
 bool write_icon_source(const std::filesystem::path& file, std::string* error);

@@ -50,9 +50,20 @@
     canvas.style.height = h + 'px';
   }
 
-  function fail(message) {
+  // reload: the failure is one a new try may mend (a file that did not come): a button says so.
+  function fail(message, reload) {
     over = true;
     failure.textContent = message;
+    if (reload) {
+      var again = document.createElement('button');
+      again.type = 'button';
+      again.textContent = 'Reload';
+      again.addEventListener('click', function () {
+        location.reload();
+      });
+      failure.appendChild(document.createElement('br'));
+      failure.appendChild(again);
+    }
     failure.hidden = false;
     pausedSign.hidden = true;
     document.body.dataset.state = 'failed';
@@ -330,15 +341,17 @@
       if (document.visibilityState !== 'visible') away();
     },
     onAbort: function (what) {
-      fail((running ? 'The game stopped: ' : 'The game could not be loaded: ') + what);
+      if (running) fail('The game stopped: ' + what);
+      else if (window.QuellixLoading) QuellixLoading.startFailed(what);
+      else fail('The game could not be loaded: ' + what);
     },
   };
 
-  var program = document.createElement('script');
-  program.src = 'quellix.js';
-  program.onerror = function () {
-    fail("The game's program (quellix.js) could not be loaded.");
-  };
-  document.body.appendChild(program);
+  // loading.js fetches the program and its data under its sign, and starts quellix.js.
+  if (window.QuellixLoading) {
+    QuellixLoading.run(window.Module);
+  } else {
+    fail('The game could not be loaded: loading.js was not found. Reload to try again.', true);
+  }
   canvas.focus();
 })();
