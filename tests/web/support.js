@@ -104,7 +104,8 @@ function scriptCases() {
 async function definePngReader(page) {
   await page.evaluate(() => {
     window.readPng = async (url) => {
-      const response = await fetch(url);
+      // A test that takes the network away keeps its pictures in a cache of its own first.
+      const response = (self.caches && (await caches.match(url))) || (await fetch(url));
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
       const bitmap = await createImageBitmap(await response.blob(), {
         colorSpaceConversion: 'none',

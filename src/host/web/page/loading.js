@@ -167,6 +167,9 @@
         registration.addEventListener('updatefound', function () {
           if (registration.installing && servedBy) takeOver(registration.installing);
         });
+        // The browser may go a day without looking for a new worker: look now, in the
+        // background (with no network this fails, and the kept build plays).
+        if (servedBy) return registration.update().catch(function () {});
       })
       .catch(function (error) {
         // Without the worker the page plays as well; it just needs the network every time.
