@@ -113,6 +113,10 @@ test('a new build is taken on the next load, all of it', { timeout: guard }, asy
     fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(`var build = '${first}'`, "var build = 'the-next-build'"));
     const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
     fs.writeFileSync(path.join(site, 'index.html'), html.replace('<title>', '<meta name="build" content="next">\n<title>'));
+    // As a deploy some time later: the server dates its files to the second, and a file of the
+    // same second would pass the browser's check for a newer one as unchanged.
+    const later = new Date(Date.now() + 60000);
+    for (const file of ['sw.js', 'index.html']) fs.utimesSync(path.join(site, file), later, later);
 
     // This load finds the new build and takes it (or the next one does, if this one was
     // already playing); the load after that is the new build's, every file of it.

@@ -152,6 +152,11 @@
     workers.addEventListener('controllerchange', function () {
       if (servedBy && !started) reloadOnce();
     });
+  }
+  // Only once the game's files are in: a first visit over a slow line would otherwise fetch
+  // them twice at once, for the page and for the worker.
+  function keepForOffline() {
+    if (!workers || location.protocol === 'file:') return;
     var takeOver = function (worker) {
       if (worker.state === 'installed') worker.postMessage('take over');
       else
@@ -168,8 +173,12 @@
           if (registration.installing && servedBy) takeOver(registration.installing);
         });
         // The browser may go a day without looking for a new worker: look now, in the
-        // background (with no network this fails, and the kept build plays).
-        if (servedBy) return registration.update().catch(function () {});
+        // background (with no network this fails, and the kept build plays). Asked in the same
+        // turn as the registration's answer, Chromium was seen not to look.
+        if (servedBy)
+          setTimeout(function () {
+            registration.update().catch(function () {});
+          }, 0);
       })
       .catch(function (error) {
         // Without the worker the page plays as well; it just needs the network every time.
@@ -206,6 +215,7 @@
           var program = document.createElement('script');
           program.src = URL.createObjectURL(new Blob([loaded[0]], { type: 'text/javascript' }));
           document.body.appendChild(program);
+          keepForOffline();
         })
         .catch(fail);
       // Emscripten says '' once the program runs: the sign goes.
