@@ -83,6 +83,34 @@ test('two tabs at the name entry that save one after the other both keep their e
   }
 });
 
+test("a tab that wants to save waits for another tab's save, then reads what that one stored", { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const saving = await openPage(context);
+    const waiting = await openPage(context);
+    for (const page of [saving, waiting]) await waitForScreen(page, screens.title);
+    const file = '/game/SCORE.DAT';
+    await saving.evaluate((f) => Quellix.takeStorageTurn(f), file);
+    await waiting.evaluate((f) => {
+      window.turn = false;
+      Quellix.takeStorageTurn(f).then(() => (window.turn = true));
+    }, file);
+    await saving.evaluate(async ({ f, table }) => {
+      Module.FS.writeFile(f, table);
+      await Quellix.storeFile(f);
+    }, { f: file, table: tiedTable });
+    // The first tab's save is in the storage, its turn not over: the other still waits.
+    assert.equal(await waiting.evaluate(() => window.turn), false);
+    assert.notEqual(await gameFile(waiting, 'SCORE.DAT'), tiedTable);
+    await saving.evaluate(() => Quellix.endStorageTurn());
+    await waiting.waitForFunction(() => window.turn, null, { timeout: 0 });
+    assert.equal(await gameFile(waiting, 'SCORE.DAT'), tiedTable);
+    await waiting.evaluate(() => Quellix.endStorageTurn());
+  } finally {
+    await context.close();
+  }
+});
+
 // What browsers that keep nothing for a page do: no IndexedDB at all, one that throws when
 // looked at (storage blocked), one whose open throws, and one whose open fails a moment later.
 const keepNothing = {

@@ -90,11 +90,12 @@ void WebHost::idle() {
 }
 
 std::optional<std::string> WebHost::stored_path(const char* name) const {
-  if (stored_folder_.empty()) return std::nullopt;
+  // The game names its files plainly, in the folder it plays in: only that folder's are kept
+  // (a replay plays in a scratch folder of its own, which the storage leaves alone).
+  if (stored_folder_.empty() || std::strchr(name, '/') != nullptr) return std::nullopt;
   std::error_code ec;
-  const std::filesystem::path path = std::filesystem::absolute(name, ec).lexically_normal();
-  if (ec || path.parent_path() != stored_folder_) return std::nullopt;
-  return path.string();
+  if (std::filesystem::current_path(ec) != stored_folder_ || ec) return std::nullopt;
+  return (stored_folder_ / name).string();
 }
 
 void WebHost::file_update_starting(const char* name) {
