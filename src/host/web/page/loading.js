@@ -140,11 +140,17 @@
     }, 2000);
   });
   // A page that starts again keeps from doing so over and over (a worker that never answers).
+  // Where the browser keeps nothing for the page, not even for the tab, the page goes on as it
+  // is rather than risk starting again for ever.
   function reloadOnce() {
     var key = 'quellix-reloaded';
-    var last = Number(sessionStorage.getItem(key) || 0);
-    if (Date.now() - last < 10000) return false;
-    sessionStorage.setItem(key, String(Date.now()));
+    try {
+      var last = Number(sessionStorage.getItem(key) || 0);
+      if (Date.now() - last < 10000) return false;
+      sessionStorage.setItem(key, String(Date.now()));
+    } catch (e) {
+      return false;
+    }
     location.reload();
     return true;
   }
