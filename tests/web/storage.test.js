@@ -111,6 +111,32 @@ test("a tab that wants to save waits for another tab's save, then reads what tha
   }
 });
 
+test('a tab that starts while another saves waits for that save and starts from its table', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const saving = await openPage(context);
+    await waitForScreen(saving, screens.title);
+    const file = '/game/SCORE.DAT';
+    await saving.evaluate((f) => Quellix.takeStorageTurn(f), file);
+    // The new tab has read the storage and keeps its first table there, in its turn.
+    const starting = await openPage(context);
+    await starting.waitForFunction(() => Module.FS && Module.FS.analyzePath('/game/SCORE.DAT').exists, null,
+      { timeout: 0 });
+    await saving.evaluate(async ({ f, table }) => {
+      Module.FS.writeFile(f, table);
+      await Quellix.storeFile(f);
+      Quellix.endStorageTurn();
+    }, { f: file, table: tiedTable });
+    await waitForScreen(starting, screens.title);
+    assert.equal(await gameFile(starting, 'SCORE.DAT'), tiedTable);
+    const later = await openPage(context);
+    await waitForScreen(later, screens.title);
+    assert.equal(await gameFile(later, 'SCORE.DAT'), tiedTable);
+  } finally {
+    await context.close();
+  }
+});
+
 // What browsers that keep nothing for a page do: no IndexedDB at all, one that throws when
 // looked at (storage blocked), one whose open throws, and one whose open fails a moment later.
 const keepNothing = {

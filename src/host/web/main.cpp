@@ -46,9 +46,13 @@ bool enter(const fs::path& folder) {
 
 int play() {
   if (!enter(kGameFolder)) return 1;
-  // The first visit's table goes to the storage at once, so the next visit finds it there.
-  quellix::web::start_store();
-  while (quellix::web::store_pending()) quellix::web::sleep_ms(1);
+  // The first visit's table goes to the storage at once, so the next visit finds it there; in
+  // a turn of its own, so that it cannot overwrite a table another tab saved since this one
+  // read the storage.
+  const std::string table = (kGameFolder / quellix::common::kScoreFile).string();
+  quellix::web::take_storage_turn(table);
+  quellix::web::store_file(table);
+  quellix::web::end_storage_turn();
 
   quellix::web::WebHost host(kGameFolder);
   // The PC's clock starts at the local time of day, as a DOS machine's does at boot.

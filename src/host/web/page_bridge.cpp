@@ -38,12 +38,6 @@ EM_JS(void, js_show_frame, (const std::uint32_t* rgb, int width, int height, int
 EM_JS(void, js_show_paused, (int paused), { Quellix.showPaused(!!paused); });
 EM_JS(void, js_show_end, (int status), { Quellix.showEnd(status); });
 EM_JS(void, js_show_failure, (const char* message), { Quellix.showFailure(UTF8ToString(message)); });
-EM_JS(void, js_start_store, (), {
-  // The page bounds the wait and says when the storage stays silent.
-  var answer = Quellix.storeStarted();
-  if (answer) FS.syncfs(false, answer);
-});
-EM_JS(int, js_store_pending, (), { return Quellix.storing ? 1 : 0; });
 EM_ASYNC_JS(void, js_take_storage_turn, (const char* path), {
   await Quellix.takeStorageTurn(UTF8ToString(path));
 });
@@ -109,8 +103,6 @@ void show_frame(const pc::Frame& frame, bool now) {
 void show_paused(bool paused) { js_show_paused(paused ? 1 : 0); }
 void show_end(int status) { js_show_end(status); }
 void show_failure(const std::string& message) { js_show_failure(message.c_str()); }
-void start_store() { js_start_store(); }
-bool store_pending() { return js_store_pending() != 0; }
 void take_storage_turn(const std::string& path) { js_take_storage_turn(path.c_str()); }
 void store_file(const std::string& path) { js_store_file(path.c_str()); }
 void end_storage_turn() { js_end_storage_turn(); }

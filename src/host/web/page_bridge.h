@@ -51,11 +51,6 @@ void show_paused(bool paused);
 void show_end(int status);
 // A failure of the page itself, in words on the page.
 void show_failure(const std::string& message);
-// Starts writing the game folder to the browser's storage; store_pending() is true until that
-// is over, or until the page gave up on a storage that did not answer within a few seconds (a
-// failure is said on the page).
-void start_store();
-bool store_pending();
 // The saves of a file the storage keeps take turns across the page's tabs and windows: waits
 // until no other is saving (or a few seconds have passed), then brings the file at path (the
 // player's folder) up to date from the storage, where another tab may have saved it since this

@@ -104,12 +104,17 @@
     });
   }
 
+  // Writes nothing when the storage has the file as it is already (the same time stamp).
   function writeStored(path, then) {
     withStore('readwrite', then, function (store, fail) {
-      IDBFS.loadLocalEntry(path, function (error, entry) {
+      IDBFS.loadRemoteEntry(store, path, function (error, stored) {
         if (error) return fail(error);
-        IDBFS.storeRemoteEntry(store, path, entry, function (e) {
-          if (e) fail(e);
+        IDBFS.loadLocalEntry(path, function (error, entry) {
+          if (error) return fail(error);
+          if (stored && stored.timestamp.getTime() === entry.timestamp.getTime()) return;
+          IDBFS.storeRemoteEntry(store, path, entry, function (e) {
+            if (e) fail(e);
+          });
         });
       });
     });
@@ -162,7 +167,7 @@
         then();
       }, 'when asked for the stored hi-scores');
     },
-    // A write of the game folder to the storage starts: the same, for the write; null when the
+    // A write of a file of the game folder starts: the same, for the write; null when the
     // storage cannot be used or has already let a request go unanswered, and nothing is to be
     // sent or waited for.
     storeStarted: function () {
