@@ -223,7 +223,8 @@ async function measure(label) {
     await browser.close();
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
-    const page_ = gz('index.html') + gz('page.css') + gz('page.js');
+    // The page's own files, as index.html asks for them before the program.
+    const page_ = ['index.html', 'page.css', 'page.js', 'loading.css', 'loading.js'].reduce((n, f) => n + gz(f), 0);
     const js = gz('quellix.js');
     const wasm = gz('quellix.wasm');
     const kb = (n) => (n / 1024).toFixed(1);
