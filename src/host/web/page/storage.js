@@ -156,7 +156,7 @@
     storageUnusable: null,
     storing: false,
     storeError: null,
-    // How many times something of the game folder went to the browser's storage.
+    // How many stores of a file of the game folder have ended (written, found unchanged, or failed).
     stores: 0,
     // The game folder is being read from the storage before the game starts: returns what to
     // call with the storage's answer, and calls it itself with a failure when none comes in
