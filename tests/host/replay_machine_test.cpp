@@ -2,6 +2,7 @@
 // clock, the mouse and the keyboard, recorded under a test host and replayed without it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,49 @@ TEST(ReplayMachine, AReplayRecordedAgainKeepsWhereItWentOutOfStep) {
   replay::Player player(*read.recording, nullptr);
   EXPECT_EQ(common::run_on_fresh_machine(player, kStart, diverging), replay::kStatusOutOfStep);
   EXPECT_EQ(player.out_of_step(), "");
+}
+
+// A host that takes turns at its files (as the page does across its tabs): what it heard.
+class TurnNotingHost : public FakeHost {
+ public:
+  void file_update_starting(const char* name) override {
+    heard.push_back(std::string("starting ") + name);
+  }
+  void file_saved(const char* name) override { heard.push_back(std::string("saved ") + name); }
+  void file_update_ended(const char* name) override {
+    heard.push_back(std::string("ended ") + name);
+  }
+  Seen heard;
+};
+
+TEST(ReplayMachine, ASaveUnderARecordingOrAReplayStillGivesTheHostBelowItsTurn) {
+  const TempDir dir;
+  // The program saves in the current folder; the test's own comes back however it ends.
+  struct Inside {
+    explicit Inside(const std::filesystem::path& folder) { std::filesystem::current_path(folder); }
+    ~Inside() { std::filesystem::current_path(was); }
+    std::filesystem::path was = std::filesystem::current_path();
+  } const inside(dir.path());
+  const auto program = [] {
+    pc::delay(5);
+    pc::replace_file("T.DAT", "table");
+  };
+  const Seen turn = {"starting T.DAT", "saved T.DAT", "ended T.DAT"};
+  {
+    TurnNotingHost host;
+    replay::Recorder recorder(host, dir / "run.qrec",
+                              replay::Header{kStart, 1, {}, {}, std::nullopt});
+    EXPECT_EQ(common::run_on_fresh_machine(recorder, kStart, program), 0);
+    EXPECT_TRUE(recorder.finish()) << recorder.error();
+    EXPECT_EQ(host.heard, turn);
+  }
+  auto read = replay::read_recording(dir / "run.qrec");
+  ASSERT_TRUE(read.recording) << read.error;
+  TurnNotingHost window;
+  replay::Player player(*read.recording, &window);
+  EXPECT_EQ(common::run_on_fresh_machine(player, kStart, program), 0);
+  EXPECT_EQ(player.out_of_step(), "");
+  EXPECT_EQ(window.heard, turn);
 }
 
 }  // namespace
