@@ -378,7 +378,7 @@ int left_presses(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) {
     const auto read = replay::read_recording(e.path());
     if (!read.recording) continue;
-    replay::EventReader events(read.recording->events, read.recording->header.call_clock_us);
+    replay::RecordedEvents events(*read.recording);
     std::uint16_t buttons = 0;
     while (const auto event = events.next()) {
       if (event->event != replay::Event::kMouse) continue;

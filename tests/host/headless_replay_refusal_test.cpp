@@ -76,13 +76,8 @@ const Case kCases[] = {
      "truncated: it ends inside its header"},
     {"cut after the header", [](const Fixture& f) { return f.recording.substr(0, f.header_bytes); },
      "truncated: its recorded input is missing"},
-    {"cut in the middle of the stream",
-     [](const Fixture& f) {
-       return f.recording.substr(0, (f.header_bytes + f.recording.size()) / 2);
-     },
-     "truncated: its recorded input stops short"},
-    {"its last byte missing",
-     [](const Fixture& f) { return f.recording.substr(0, f.recording.size() - 1); },
+    {"cut before its first whole event",
+     [](const Fixture& f) { return f.recording.substr(0, f.header_bytes + 2); },
      "truncated: its recorded input stops short"},
     {"a flipped byte in the magic", [](const Fixture& f) { return flipped(f.recording, 2); },
      "not a Quellix recording"},
@@ -185,6 +180,55 @@ TEST(HeadlessReplayRefusal, ARecordingMadeWithOtherPicturesIsRefused) {
   const ProgramRun folder = run_program(kProgram, {"--replay", "folder.qrec"}, fixture.dir.path());
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err, "quellix-headless: folder.qrec: cannot be read\n");
+}
+
+// A file that stops short, as a crash or a kill leaves it, replays up to its last whole event,
+// with status 0 and a line that says it was cut off; what it shows until then is what the whole
+// recording shows.
+TEST(HeadlessReplayCutOff, ACutOffRecordingReplaysAsFarAsItGoes) {
+  const Fixture fixture;
+  // The recorder hands the file everything at least once a second of play: a zlib sync flush,
+  // which ends on an empty stored block (00 00 ff ff). A kill just after the first leaves a
+  // second of the run.
+  const std::size_t flush =
+      fixture.recording.find(std::string("\x00\x00\xff\xff", 4), fixture.header_bytes);
+  ASSERT_NE(flush, std::string::npos);
+  struct Cut {
+    const char* what;
+    std::size_t keep;  // bytes of the file kept
+    long at_least_ms;  // where it must still reach
+    long before_ms;    // and where it cannot
+  };
+  for (const Cut cut :
+       {Cut{"cut just after its first flush", flush + 4, 1000, 1500},
+        Cut{"its last byte missing", fixture.recording.size() - 1, 1500, 1000000}}) {
+    SCOPED_TRACE(cut.what);
+    write_file(fixture.dir / "cut.qrec", fixture.recording.substr(0, cut.keep));
+    const ProgramRun run = run_program(kProgram, {"--replay", "cut.qrec"}, fixture.dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string prefix =
+        "quellix-headless: cut.qrec: cut off: the file stops short at machine time ";
+    ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const long cut_ms = std::stol(run.err.substr(prefix.size()));
+    EXPECT_GE(cut_ms, cut.at_least_ms);
+    EXPECT_LT(cut_ms, cut.before_ms);
+    // Before the cut it shows what the whole recording shows.
+    const std::string at = std::to_string(cut_ms - 10);
+    const ProgramRun whole = run_program(
+        kProgram, {"--replay", "good.qrec", "--shot-at", at, "whole.png"}, fixture.dir.path());
+    const ProgramRun part = run_program(
+        kProgram, {"--replay", "cut.qrec", "--shot-at", at, "part.png"}, fixture.dir.path());
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_EQ(read_file(fixture.dir / "part.png"), read_file(fixture.dir / "whole.png"));
+    // After it there is nothing to show.
+    const ProgramRun past = run_program(
+        kProgram, {"--replay", "cut.qrec", "--shot-at", std::to_string(cut_ms + 1), "past.png"},
+        fixture.dir.path());
+    EXPECT_EQ(past.status, 3) << past.err;
+    EXPECT_NE(past.err.find("the recording ends at"), std::string::npos) << past.err;
+  }
 }
 
 // A replay that the game leaves and a replay the host cuts short end with statuses of their own,

@@ -46,6 +46,7 @@ class Recorder : public pc::Host, public pc::InputTap {
   pc::InputTap* previous_tap_;
   RecordingWriter file_;
   EventWriter events_;
+  std::uint64_t flushed_at_ = 0;  // the call clock of the last flush to the file
   bool ended_ = false;
   bool finished_ = false;
   // The mouse as the machine has it; a host may repeat the same state every poll, and only a

@@ -106,6 +106,11 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
     std::cerr << "quellix: the replay went out of step: " << lost << '\n';
     return replay::kStatusOutOfStep;
   }
+  if (player.stopped_by_host()) {
+    // The player closed it before its end: their choice, and nothing went wrong.
+    std::cerr << "quellix: the replay was closed at machine time " << player.clock() / 1000
+              << " ms of " << recording.end_us / 1000 << " ms\n";
+  }
   return status;
 }
 
@@ -113,7 +118,12 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
 
 std::optional<replay::Recording> read_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
-  if (read.recording) return std::move(read.recording);
+  if (read.recording) {
+    // Worth watching, as far as it goes; said before the window opens, where the player looks.
+    if (read.recording->cut_off)
+      std::cerr << "quellix: " << name << ": " << replay::cut_off_note(*read.recording) << '\n';
+    return std::move(read.recording);
+  }
   std::cerr << "quellix: " << name << ": " << read.error << '\n';
   return std::nullopt;
 }
