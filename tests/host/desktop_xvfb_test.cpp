@@ -327,29 +327,63 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
   quit();
   EXPECT_EQ(everything(), 0u);
 
-  // A game killed half-way: nothing a later start would count, and that start clears it away.
+  auto kill_game = [&] {
+    kill(game_pid_, SIGKILL);
+    waitpid(game_pid_, nullptr, 0);
+    game_pid_ = -1;
+  };
+  // What a killed run left is left behind only once its lock is free and it is some seconds old.
+  auto age_everything = [&] {
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::time_t then = std::time(nullptr) - 60;
+      const utimbuf times{then, then};
+      ASSERT_EQ(utime(e.path().c_str(), &times), 0);
+    }
+  };
+  // The title shown and killed: nothing a later start would count, and that start clears it.
   start();
-  xdotool("click 1");
-  pause_ms(800);
-  kill(game_pid_, SIGKILL);
-  waitpid(game_pid_, nullptr, 0);
-  game_pid_ = -1;
+  pause_ms(1500);
+  kill_game();
   EXPECT_TRUE(ours().empty());
   ASSERT_EQ(everything(), 1u);
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::time_t then = std::time(nullptr) - 60;
-    const utimbuf times{then, then};
-    ASSERT_EQ(utime(e.path().c_str(), &times), 0);
-  }
+  age_everything();
 
-  // A game played and closed: its recording, and nothing else.
+  // A game killed after some seconds of play: its file is never more than a second behind, and
+  // the next start gives it its name; it replays as far as it went, and says it was cut off.
   start();
   xdotool("click 1");
-  pause_ms(800);
-  quit();
+  pause_ms(2500);
+  kill_game();
+  EXPECT_TRUE(ours().empty());
+  ASSERT_EQ(everything(), 1u);
+  age_everything();
+  start();
   ASSERT_EQ(ours().size(), 1u);
-  EXPECT_EQ(everything(), 1u);
-  EXPECT_TRUE(replay::read_recording(folder / ours().front()).recording);
+  const auto cut = replay::read_recording(folder / ours().front());
+  ASSERT_TRUE(cut.recording) << cut.error;
+  EXPECT_TRUE(cut.recording->cut_off);
+  EXPECT_GE(cut.recording->end_us, 1000000u);
+
+  // A game played and closed, and one hung up (SIGHUP): their recordings, whole, and nothing
+  // else.
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    if (game_pid_ < 0) start();
+    const std::size_t before = ours().size();
+    xdotool("click 1");
+    pause_ms(800);
+    kill(game_pid_, signal);
+    EXPECT_EQ(wait_for(game_pid_), 0);
+    ASSERT_EQ(ours().size(), before + 1);
+    EXPECT_EQ(everything(), before + 1);
+  }
+  int cut_off = 0;
+  for (const auto& name : ours()) {
+    const auto read = replay::read_recording(folder / name);
+    ASSERT_TRUE(read.recording) << name << ": " << read.error;
+    cut_off += read.recording->cut_off;
+  }
+  EXPECT_EQ(cut_off, 1);
 }
 
 // No display at all: a recording that cannot be replayed is refused before a window is asked

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
+
+#include "desktop_process.h"
 #include "header.h"
 #include "recording_file.h"
 #include "run_headless.h"
@@ -228,6 +231,75 @@ TEST(HeadlessReplayCutOff, ACutOffRecordingReplaysAsFarAsItGoes) {
         fixture.dir.path());
     EXPECT_EQ(past.status, 3) << past.err;
     EXPECT_NE(past.err.find("the recording ends at"), std::string::npos) << past.err;
+  }
+}
+
+std::string varint(std::uint64_t value) {
+  std::string out;
+  for (; value >= 0x80; value >>= 7) out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(value));
+  return out;
+}
+
+// A recording run killed on the spot (SIGKILL: nothing of the program runs after it) leaves a
+// file that replays up to at most a second before the kill.
+TEST(HeadlessReplayCutOff, ARecordingRunKilledAfterSomeSecondsReplaysToItsLastSecond) {
+  const Fixture fixture;
+  // Hours of play, far more than the program gets through before the kill.
+  write_file(fixture.dir / "long.txt", "wait 500\nmouse 160 100\nclick left\nwait 36000000\n");
+  const std::filesystem::path file = fixture.dir / "killed.qrec";
+  pid_t run = spawn({kProgram.string(), "--record", file.string(), "long.txt"}, fixture.dir.path());
+  // Some seconds of play are in the file: the header and a few flushes.
+  ASSERT_TRUE(eventually(
+      [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(file, ec) > fixture.header_bytes + 400 && !ec;
+      },
+      60000));
+  kill(run, SIGKILL);
+  EXPECT_EQ(wait_for(run), 128 + SIGKILL);
+
+  const ProgramRun replayed =
+      run_program(kProgram, {"--replay", "killed.qrec", "--out", "out"}, fixture.dir.path());
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  const std::string prefix =
+      "quellix-headless: killed.qrec: cut off: the file stops short at machine time ";
+  ASSERT_EQ(replayed.err.rfind(prefix, 0), 0u) << replayed.err;
+  EXPECT_GE(std::stol(replayed.err.substr(prefix.size())), 2000);
+  // The game in it was played from the recorded table, which stays as it was here.
+  EXPECT_EQ(read_file(fixture.dir / "SCORE.DAT"), kPlayersTable);
+}
+
+// The clock of the calls is kept in the header's unit, a millisecond for a window's recording;
+// a year is a year in it too. A recording that reads is one that its replay can record again:
+// one that replays at all, replays again from its recording.
+TEST(HeadlessReplayClocks, TheYearLimitIsTheSameForReadingAndForRecordingAgain) {
+  const Fixture fixture;
+  replay::Header header = *replay::decode_header(fixture.recording).header;
+  header.call_clock_us = 1000;
+  const std::string head = replay::encode_header(header);
+  const std::uint64_t year_ms = replay::kYearUs / 1000;
+  for (const std::uint64_t ms : {year_ms, year_ms + 1}) {
+    SCOPED_TRACE(ms);
+    // The game's first poll returns at ms, and the host ends the run at its next call.
+    const std::string events = "\x02" + varint(ms * 2) + std::string("\x07\x00\x00", 3);
+    write_file(
+        fixture.dir / "long.qrec",
+        with_events(head + fixture.recording.substr(fixture.header_bytes), head.size(), events));
+    const ProgramRun run = run_program(
+        kProgram, {"--replay", "long.qrec", "--record", "again.qrec"}, fixture.dir.path());
+    if (ms > year_ms) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err,
+                "quellix-headless: long.qrec: damaged: its recorded input is malformed at "
+                "byte 0 of the stream\n");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ProgramRun again = run_program(kProgram, {"--replay", "again.qrec"}, fixture.dir.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
   }
 }
 

@@ -89,6 +89,7 @@ void Recorder::flush_if_full() {
     flushed_at_ = events_.call_clock();
     file_.write_through(events_.bytes());
     events_.bytes().clear();
+    if (on_flush_) on_flush_();
     return;
   }
   if (events_.bytes().size() < kFlushBytes) return;

@@ -75,6 +75,18 @@ int play_recorded(SdlHost& host) {
     file.reset();
     return play_unrecorded(host, start, why);
   }
+  // Once the run is a game, a crash must not lose it: the file on disk is never more than a
+  // second behind, and is marked as a game's for a later start to keep.
+  bool marked = false;
+  recorder->on_flush([&] {
+    if (marked || !a_game_was_played()) return;
+    marked = true;
+    try {
+      file->mark_played();
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "quellix: " << e.what() << '\n';
+    }
+  });
   const int status = common::run_on_fresh_machine(*recorder, start, run_program);
   write_final_screen();
   // A recording that is not whole, or of no game, is not kept.
