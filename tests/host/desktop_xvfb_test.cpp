@@ -386,6 +386,29 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
   EXPECT_EQ(cut_off, 1);
 }
 
+// Closing a replay's window before its end is the player's choice, not a replay gone astray: it
+// says where it was closed, and ends as a closed game does.
+TEST_F(DesktopOnBareX, AReplayClosedBeforeItsEndSaysItWasClosed) {
+  start();
+  xdotool("click 1");
+  pause_ms(3000);
+  quit();
+  std::vector<fs::path> recordings;
+  for (const auto& e : fs::directory_iterator(game_.path() / "recordings"))
+    recordings.push_back(e.path());
+  ASSERT_EQ(recordings.size(), 1u);
+
+  const fs::path log = home_.path() / "replay.log";
+  start({"--replay", recordings.front().string()}, log);
+  pause_ms(500);
+  kill(game_pid_, SIGTERM);
+  EXPECT_EQ(wait_for(game_pid_), 0);
+  const std::string said = quellix::testing::read_file(log);
+  EXPECT_EQ(said.find("out of step"), std::string::npos) << said;
+  EXPECT_NE(said.find("quellix: the replay was closed at machine time "), std::string::npos)
+      << said;
+}
+
 // No display at all: a recording that cannot be replayed is refused before a window is asked
 // for, with the status of a refused recording.
 TEST(DesktopReplayRefusal, ADamagedRecordingIsRefusedBeforeAnyWindow) {
