@@ -8,6 +8,7 @@
 #include "fresh_machine.h"
 #include "game.h"
 #include "header.h"
+#include "hiscore_recordings.h"
 #include "player.h"
 #include "png_writer.h"
 #include "recorder.h"
@@ -68,7 +69,8 @@ int play_recorded(SdlHost& host) {
     return play_unrecorded(host, start, e.what());
   }
   std::optional<replay::Recorder> recorder;
-  recorder.emplace(host, file->file(), replay::describe_start(".", start, kCallClockUs));
+  const replay::Header header = replay::describe_start(".", start, kCallClockUs);
+  recorder.emplace(host, file->file(), header);
   if (!recorder->error().empty()) {
     const std::string why = file->file().string() + ": " + recorder->error();
     recorder.reset();
@@ -94,7 +96,10 @@ int play_recorded(SdlHost& host) {
     std::cerr << "quellix: this game is not recorded: " << recorder->error() << '\n';
   } else if (a_game_was_played()) {
     try {
-      file->keep();
+      const fs::path kept = file->keep();
+      // A game that entered the hi-score table keeps its recording as long as its entry stays.
+      keep_hiscore_recordings(kRecordingsFolder, header.scores,
+                              replay::read_whole(common::kScoreFile), kept);
     } catch (const fs::filesystem_error& e) {
       std::cerr << "quellix: this game is not recorded: " << e.what() << '\n';
     }

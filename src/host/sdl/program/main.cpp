@@ -11,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "exit_status.h"
 #include "folder_notice.h"
 #include "game_folder.h"
 #include "game_run.h"
 #include "game_window.h"
+#include "header.h"
 #include "install_paths.h"
 #include "old_score_file.h"
 #include "options.h"
+#include "recording_list.h"
+#include "recordings.h"
 #include "sdl_host.h"
 #include "window_start.h"
 #include "xdg_folders.h"
@@ -117,6 +121,13 @@ int main(int argc, char** argv) {
       file && !(replay = quellix::sdl::read_replay(fs::absolute(*file), file->string())))
     return kStatusRefused;
   if (dir && !enter_folder(*dir)) return kStatusError;
+  // Only a look at the folder: no window.
+  if (command_line.options.list_recordings) {
+    if (!dir && !enter_game_folder()) return kStatusError;
+    quellix::sdl::list_recordings(std::cout, quellix::sdl::kRecordingsFolder,
+                                  quellix::replay::read_whole(quellix::common::kScoreFile));
+    return 0;
+  }
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
   auto window = quellix::sdl::GameWindow::open(
