@@ -363,6 +363,7 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
   ASSERT_TRUE(cut.recording) << cut.error;
   EXPECT_TRUE(cut.recording->cut_off);
   EXPECT_GE(cut.recording->end_us, 1000000u);
+  const std::string cut_name = ours().front();
 
   // A game played and closed, and one hung up (SIGHUP): their recordings, whole, and nothing
   // else.
@@ -384,6 +385,19 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
     cut_off += read.recording->cut_off;
   }
   EXPECT_EQ(cut_off, 1);
+  {
+    // The window replays it as far as it goes, after a line that says it was cut off.
+    const fs::path log = home_.path() / "cut.log";
+    pid_t replay = spawn({kProgram.string(), "--dir", game_.path().string(), "--replay",
+                          (folder / cut_name).string()},
+                         game_.path(), -1, log);
+    EXPECT_EQ(wait_for(replay), 0);
+    const std::string said = quellix::testing::read_file(log);
+    EXPECT_NE(said.find(cut_name + ": cut off: the file stops short at machine time "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("out of step"), std::string::npos) << said;
+  }
 }
 
 // Closing a replay's window before its end is the player's choice, not a replay gone astray: it

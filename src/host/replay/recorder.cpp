@@ -85,7 +85,8 @@ bool Recorder::mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) {
 }
 
 void Recorder::flush_if_full() {
-  if (events_.call_clock() - flushed_at_ >= kFlushEveryUs) {
+  // Compared this way round: a call clock may step back a little, and must not wrap.
+  if (events_.call_clock() >= flushed_at_ + kFlushEveryUs) {
     flushed_at_ = events_.call_clock();
     file_.write_through(events_.bytes());
     events_.bytes().clear();
