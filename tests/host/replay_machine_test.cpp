@@ -190,5 +190,44 @@ TEST(ReplayMachine, AReplayRecordedAgainKeepsWhereItWentOutOfStep) {
   EXPECT_EQ(player.out_of_step(), "");
 }
 
+// A host whose clock is set by hand.
+struct SetClock : pc::Host {
+  std::uint64_t clock = 0;
+  std::uint64_t now_us() override { return clock; }
+  void poll() override {}
+  void wait_until(std::uint64_t) override {}
+  void idle() override {}
+};
+
+// Everything recorded reaches the file once a second of the calls' clock: a zlib sync flush,
+// which ends on an empty stored block, 00 00 ff ff. A clock that steps back a little (a window's
+// real clock may) is not a second gone by at every call.
+TEST(ReplayMachine, TheRecordingReachesItsFileOnceASecondOfTheCallsClock) {
+  const TempDir dir;
+  const auto file = dir / "flushed.qrec";
+  {
+    SetClock host;
+    replay::Recorder recorder(host, file, replay::Header{kStart, 1000, {}, {}, std::nullopt});
+    for (const std::uint64_t ms : {500, 1500}) {
+      host.clock = ms * kMs;
+      recorder.poll();
+    }
+    host.clock = 1400 * kMs;
+    for (int i = 0; i < 100; ++i) recorder.poll();
+    host.clock = 2600 * kMs;
+    recorder.poll();
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
+  }
+  const std::string bytes = read_file(file);
+  const std::string flush("\x00\x00\xff\xff", 4);
+  int flushes = 0;
+  for (std::size_t at = bytes.find(flush); at != std::string::npos; at = bytes.find(flush, at + 1))
+    ++flushes;
+  EXPECT_EQ(flushes, 2);
+  const auto read = replay::read_recording(file);
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_FALSE(read.recording->cut_off);
+}
+
 }  // namespace
 }  // namespace quellix::testing
