@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "data_files.h"
+#include "event_stream.h"
 #include "pcx_writer.h"
+#include "recording_file.h"
 #include "score_file.h"
 #include "soak_script.h"
 
@@ -85,6 +88,54 @@ void script_seeds(const fs::path& dir, const std::vector<fs::path>& scripts) {
 
 }  // namespace
 
+// Recordings of our own making: whole, with input, ended by the host, cut off, and a stream
+// after a header that is not the file's.
+void recording_seeds(const fs::path& dir) {
+  namespace replay = quellix::replay;
+  const replay::Header head{{12, 0, 0, 0}, 1000, {}, {}, std::string("ONLY LOSERS CHEAT!;@")};
+  auto file = [&](const fs::path& name, const std::function<void(replay::EventWriter&)>& events,
+                  std::size_t cut) {
+    {
+      replay::RecordingWriter writer(name, head);
+      replay::EventWriter w(head.call_clock_us);
+      events(w);
+      writer.write(w.bytes());
+      writer.close();
+    }
+    if (cut != 0) fs::resize_file(name, fs::file_size(name) - cut);
+  };
+  auto play = [](replay::EventWriter& w) {
+    w.now(0);
+    w.mouse(1, 160, 100);
+    w.key(0x1E);
+    w.returned(replay::Event::kPoll, 1500);
+    w.now(20000);
+    w.returned(replay::Event::kWait, 30000);
+    w.returned(replay::Event::kIdle, 2000000);
+  };
+  file(
+      dir / "whole.qrec",
+      [&](replay::EventWriter& w) {
+        play(w);
+        w.finish();
+      },
+      0);
+  file(
+      dir / "ended.qrec",
+      [&](replay::EventWriter& w) {
+        play(w);
+        w.end(2500000, 3);
+      },
+      0);
+  file(
+      dir / "cut.qrec",
+      [&](replay::EventWriter& w) {
+        play(w);
+        w.finish();
+      },
+      6);
+}
+
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "usage: fuzz_seeds OUTDIR DATADIR [SCRIPT...]\n";
@@ -94,10 +145,12 @@ int main(int argc, char** argv) {
   const fs::path data = argv[2];
   try {
     fs::remove_all(out);
-    for (const char* name : {"pcx", "score_file", "script"}) fs::create_directories(out / name);
+    for (const char* name : {"pcx", "score_file", "script", "recording"})
+      fs::create_directories(out / name);
     pcx_seeds(out / "pcx", data);
     score_seeds(out / "score_file", data);
     script_seeds(out / "script", std::vector<fs::path>(argv + 3, argv + argc));
+    recording_seeds(out / "recording");
   } catch (const std::exception& e) {
     std::cerr << "fuzz_seeds: " << e.what() << "\n";
     return 1;

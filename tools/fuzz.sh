@@ -10,7 +10,7 @@ jobs=${2:-1}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 build=$PWD/build/fuzz
-readers=(pcx score_file script)
+readers=(pcx score_file script recording)
 mkdir -p "$build/findings"
 for reader in "${readers[@]}"; do
   mkdir -p "$build/corpus/$reader" "$build/logs/$reader"

@@ -137,7 +137,7 @@ struct Seen {
 
 std::vector<Seen> events_of(const replay::Recording& recording) {
   std::vector<Seen> seen;
-  replay::EventReader events(recording.events, recording.header.call_clock_us);
+  replay::RecordedEvents events(recording);
   while (const auto event = events.next()) seen.push_back({events.clock(), *event});
   return seen;
 }
@@ -309,15 +309,28 @@ TEST_F(DesktopPad, AGamePlayedToTheNameEntryTakesItsNameFromTheOnScreenKeyboard)
   waitpid(game_pid_, nullptr, 0);
   game_pid_ = -1;
   std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(game_ / "recordings")) files.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(game_ / "recordings"))
+    if (e.is_regular_file()) files.push_back(e.path());
   ASSERT_EQ(files.size(), 1u);
+  // The game entered the table: its recording is kept with its entry's place, score and name,
+  // for as long as the entry is there.
+  const fs::path table_game = game_ / "recordings" / "hiscores" / "10_0_1QW.qrec";
+  ASSERT_TRUE(fs::exists(table_game));
+  EXPECT_EQ(quellix::testing::read_file(table_game), quellix::testing::read_file(files[0]));
   const TempDir replay_dir;
   quellix::testing::copy_game_data(kDataDir, replay_dir.path());
   const auto replayed = quellix::testing::run_program(
-      kHeadless, {"--replay", files[0].string(), "--out", "out"}, replay_dir.path());
+      kHeadless, {"--replay", table_game.string(), "--out", "out"}, replay_dir.path());
   ASSERT_EQ(replayed.status, 0) << replayed.err;
   EXPECT_EQ(quellix::testing::read_file(replay_dir / "out" / "SCORE.DAT"),
             quellix::testing::read_file(game_ / "SCORE.DAT"));
+  // And the list says it can be watched.
+  const auto listed = quellix::testing::run_program(
+      kProgram, {"--dir", game_.path().string(), "--list-recordings"}, game_.path());
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("  10. 1QW                     0  hiscores/10_0_1QW.qrec\n"),
+            std::string::npos)
+      << listed.out;
 }
 
 }  // namespace

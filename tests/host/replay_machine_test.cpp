@@ -142,12 +142,8 @@ TEST(ReplayMachine, AProgramThatGoesItsOwnWayIsStopped) {
 // The events of a recording's stream, in order.
 std::vector<replay::Decoded> events_of(const replay::Recording& recording) {
   std::vector<replay::Decoded> events;
-  replay::EventReader reader(recording.events, recording.header.call_clock_us);
-  while (!reader.at_end()) {
-    const auto event = reader.next();
-    if (!event) break;
-    events.push_back(*event);
-  }
+  replay::RecordedEvents reader(recording);
+  while (const auto event = reader.next()) events.push_back(*event);
   return events;
 }
 
@@ -236,6 +232,45 @@ TEST(ReplayMachine, ASaveUnderARecordingOrAReplayStillGivesTheHostBelowItsTurn) 
   EXPECT_EQ(common::run_on_fresh_machine(player, kStart, program), 0);
   EXPECT_EQ(player.out_of_step(), "");
   EXPECT_EQ(window.heard, turn);
+}
+
+// A host whose clock is set by hand.
+struct SetClock : pc::Host {
+  std::uint64_t clock = 0;
+  std::uint64_t now_us() override { return clock; }
+  void poll() override {}
+  void wait_until(std::uint64_t) override {}
+  void idle() override {}
+};
+
+// Everything recorded reaches the file once a second of the calls' clock: a zlib sync flush,
+// which ends on an empty stored block, 00 00 ff ff. A clock that steps back a little (a window's
+// real clock may) is not a second gone by at every call.
+TEST(ReplayMachine, TheRecordingReachesItsFileOnceASecondOfTheCallsClock) {
+  const TempDir dir;
+  const auto file = dir / "flushed.qrec";
+  {
+    SetClock host;
+    replay::Recorder recorder(host, file, replay::Header{kStart, 1000, {}, {}, std::nullopt});
+    for (const std::uint64_t ms : {500, 1500}) {
+      host.clock = ms * kMs;
+      recorder.poll();
+    }
+    host.clock = 1400 * kMs;
+    for (int i = 0; i < 100; ++i) recorder.poll();
+    host.clock = 2600 * kMs;
+    recorder.poll();
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
+  }
+  const std::string bytes = read_file(file);
+  const std::string flush("\x00\x00\xff\xff", 4);
+  int flushes = 0;
+  for (std::size_t at = bytes.find(flush); at != std::string::npos; at = bytes.find(flush, at + 1))
+    ++flushes;
+  EXPECT_EQ(flushes, 2);
+  const auto read = replay::read_recording(file);
+  ASSERT_TRUE(read.recording) << read.error;
+  EXPECT_FALSE(read.recording->cut_off);
 }
 
 }  // namespace

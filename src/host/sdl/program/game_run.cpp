@@ -8,6 +8,7 @@
 #include "fresh_machine.h"
 #include "game.h"
 #include "header.h"
+#include "hiscore_recordings.h"
 #include "player.h"
 #include "png_writer.h"
 #include "recorder.h"
@@ -68,13 +69,26 @@ int play_recorded(SdlHost& host) {
     return play_unrecorded(host, start, e.what());
   }
   std::optional<replay::Recorder> recorder;
-  recorder.emplace(host, file->file(), replay::describe_start(".", start, kCallClockUs));
+  const replay::Header header = replay::describe_start(".", start, kCallClockUs);
+  recorder.emplace(host, file->file(), header);
   if (!recorder->error().empty()) {
     const std::string why = file->file().string() + ": " + recorder->error();
     recorder.reset();
     file.reset();
     return play_unrecorded(host, start, why);
   }
+  // Once the run is a game, a crash must not lose it: the file on disk is never more than a
+  // second behind, and is marked as a game's for a later start to keep.
+  bool marked = false;
+  recorder->on_flush([&] {
+    if (marked || !a_game_was_played()) return;
+    marked = true;
+    try {
+      file->mark_played();
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "quellix: " << e.what() << '\n';
+    }
+  });
   const int status = common::run_on_fresh_machine(*recorder, start, run_program);
   write_final_screen();
   // A recording that is not whole, or of no game, is not kept.
@@ -82,7 +96,10 @@ int play_recorded(SdlHost& host) {
     std::cerr << "quellix: this game is not recorded: " << recorder->error() << '\n';
   } else if (a_game_was_played()) {
     try {
-      file->keep();
+      const fs::path kept = file->keep();
+      // A game that entered the hi-score table keeps its recording as long as its entry stays.
+      keep_hiscore_recordings(kRecordingsFolder, header.scores,
+                              replay::read_whole(common::kScoreFile), kept);
     } catch (const fs::filesystem_error& e) {
       std::cerr << "quellix: this game is not recorded: " << e.what() << '\n';
     }
@@ -106,6 +123,11 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
     std::cerr << "quellix: the replay went out of step: " << lost << '\n';
     return replay::kStatusOutOfStep;
   }
+  if (player.stopped_by_host()) {
+    // The player closed it before its end: their choice, and nothing went wrong.
+    std::cerr << "quellix: the replay was closed at machine time " << player.clock() / 1000
+              << " ms of " << recording.end_us / 1000 << " ms\n";
+  }
   return status;
 }
 
@@ -113,7 +135,12 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
 
 std::optional<replay::Recording> read_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
-  if (read.recording) return std::move(read.recording);
+  if (read.recording) {
+    // Worth watching, as far as it goes; said before the window opens, where the player looks.
+    if (read.recording->cut_off)
+      std::cerr << "quellix: " << name << ": " << replay::cut_off_note(*read.recording) << '\n';
+    return std::move(read.recording);
+  }
   std::cerr << "quellix: " << name << ": " << read.error << '\n';
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -10,14 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "data_files.h"
 #include "exit_status.h"
 #include "folder_notice.h"
 #include "game_folder.h"
 #include "game_run.h"
 #include "game_window.h"
+#include "header.h"
 #include "install_paths.h"
 #include "old_score_file.h"
 #include "options.h"
+#include "recording_list.h"
+#include "recordings.h"
 #include "sdl_host.h"
 #include "window_start.h"
 #include "xdg_folders.h"
@@ -28,6 +33,18 @@ namespace {
 
 using quellix::common::kStatusError;
 using quellix::common::kStatusRefused;
+
+// A hang-up (the terminal closed, the session ended) ends the game as SIGTERM does: SDL makes
+// that a quit, the game's recording is finished and kept as on a closed window. Without this a
+// hang-up killed the program on the spot and the game's recording with it.
+void on_hang_up(int) { std::raise(SIGTERM); }
+
+void end_on_hang_up() {
+  struct sigaction action {};
+  action.sa_handler = on_hang_up;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 // The folders the game's data may be in, found from where this program lies.
 std::vector<fs::path> data_folder_candidates() {
@@ -93,6 +110,7 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
+  end_on_hang_up();
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
@@ -103,6 +121,13 @@ int main(int argc, char** argv) {
       file && !(replay = quellix::sdl::read_replay(fs::absolute(*file), file->string())))
     return kStatusRefused;
   if (dir && !enter_folder(*dir)) return kStatusError;
+  // Only a look at the folder: no window.
+  if (command_line.options.list_recordings) {
+    if (!dir && !enter_game_folder()) return kStatusError;
+    quellix::sdl::list_recordings(std::cout, quellix::sdl::kRecordingsFolder,
+                                  quellix::replay::read_whole(quellix::common::kScoreFile));
+    return 0;
+  }
   // The window comes first: a start that cannot show anything leaves no folder behind.
   std::string why;
   auto window = quellix::sdl::GameWindow::open(

@@ -45,6 +45,9 @@ Files:
       the game folder, where SCORE.DAT keeps the hi-scores
   $XDG_DATA_HOME/quellix/recordings/
       the last 20 games, for --replay
+  $XDG_DATA_HOME/quellix/recordings/hiscores/
+      the game of each entry in the hi-score table, as long as it is there
+      (01_12345_NAME.qrec: place, score, name); --list-recordings lists them
   ../share/quellix/ from the program's folder (data/ beside it in a build)
       the game's pictures and its first SCORE.DAT
   $XDG_CONFIG_HOME/quellix/window.ini, by default ~/.config/quellix/window.ini
@@ -78,6 +81,8 @@ void add_options(CLI::App& app, Options& options) {
                "switches)");
   app.add_option("--replay", options.replay, "watch the recorded game FILE again")
       ->type_name("FILE");
+  app.add_flag("--list-recordings", options.list_recordings,
+               "list the recordings kept and the hi-score entries whose games can be watched");
 }
 
 }  // namespace

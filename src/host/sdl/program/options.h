@@ -29,6 +29,8 @@ struct Options {
   bool integer_scale = false;
   // Play this recording back instead of a new game.
   std::optional<std::filesystem::path> replay;
+  // List the recordings and the hi-score entries that can be watched, and end.
+  bool list_recordings = false;
 };
 
 struct CommandLine {
