@@ -223,7 +223,7 @@ async function measure(label) {
     await browser.close();
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
-    const page_ = gz('index.html') + gz('page.css') + gz('page.js');
+    const page_ = gz('index.html') + gz('page.css') + gz('page.js') + gz('touch.js') + gz('controls.js') + gz('text_entry.js');
     const js = gz('quellix.js');
     const wasm = gz('quellix.wasm');
     const kb = (n) => (n / 1024).toFixed(1);

@@ -14,8 +14,8 @@
   var endPanel = document.getElementById('end');
   var failure = document.getElementById('failure');
   var notice = document.getElementById('notice');
-  var fullscreenButton = document.getElementById('fullscreen');
   var keyboardPanel = document.getElementById('keyboard');
+  var spoken = document.getElementById('spoken');
 
   var events = [];
   var drawPending = false;
@@ -51,14 +51,22 @@
   // Mouse buttons as the driver counts them.
   var buttonBits = { 0: 1, 1: 4, 2: 2 };
 
-  function fit() {
-    // The largest 4:3 box in the stage; the rest stays black.
-    var width = stage.clientWidth;
-    var height = stage.clientHeight;
-    var w = Math.min(width, Math.floor((height * 4) / 3));
-    var h = Math.floor((w * 3) / 4);
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
+  // A key pressed and let go; the program keeps it down long enough for the game to see it.
+  function tapKey(code) {
+    if (over) return;
+    queue({ kind: 1, code: code, key: code });
+    queue({ kind: 3, code: code, key: code });
+  }
+  // A click of a driver button where the cursor is (width 0: the cursor stays).
+  function click(button) {
+    if (over) return;
+    queue({ kind: 5, button: button, width: 0 });
+    queue({ kind: 6, button: button, width: 0 });
+  }
+
+  // Words for a screen reader, for what the picture says without them.
+  function speak(text) {
+    spoken.textContent = text;
   }
 
   function fail(message) {
@@ -81,13 +89,63 @@
     };
   }
 
+  // The whole page goes fullscreen, so that its buttons stay beside the picture.
   function toggleFullscreen() {
+    var root = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(function () {});
     }
   }
+
+  // The player's last input was a finger (set at each touch, cleared by the mouse).
+  var byTouch = false;
+  // What the page's parts (touch.js, controls.js, text_entry.js) are given of the page.
+  var page = {
+    canvas: canvas,
+    stage: stage,
+    queue: function (e) {
+      if (!over) queue(e);
+    },
+    isOver: function () {
+      return over;
+    },
+    tapKey: tapKey,
+    leftClick: function () {
+      click(1);
+    },
+    rightClick: function () {
+      click(2);
+    },
+    toggleFullscreen: toggleFullscreen,
+    focusGame: function () {
+      canvas.focus({ preventScroll: true });
+    },
+    touched: function () {
+      byTouch = true;
+      canvas.focus({ preventScroll: true });
+      back();
+    },
+    playedByTouch: function () {
+      return byTouch;
+    },
+    afterTap: function () {
+      if (textEntry) textEntry.tapped();
+    },
+    openTextEntry: function () {
+      if (textEntry) textEntry.open();
+    },
+    layout: function () {
+      if (controls) controls.layout();
+    },
+    touchpad: function () {
+      return !!controls && controls.touchpad();
+    },
+  };
+  var parts = window.QuellixParts || {};
+  var textEntry = null;
+  var controls = null;
 
   // In fullscreen the page takes every key where the browser lets it, so that ESC reaches the
   // game's menu; holding ESC still leaves fullscreen.
@@ -108,19 +166,31 @@
       return;
     }
     // The browser's own shortcuts stay the browser's; every other key is the game's alone, so
-    // Space, Backspace, the arrows and the rest never scroll or leave the page.
+    // Space, Backspace, the arrows and the rest never scroll or leave the page. Tab goes from
+    // the game to the page's buttons and back, as on any page; the game types nothing with it.
     if (e.ctrlKey || e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return;
+    if (e.code === 'Tab') return;
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
+    // Whole pixels on and off, as F9 does on the desktop.
+    if (e.code === 'F9') {
+      if (!e.repeat && controls) controls.toggleWholePixels();
+      return;
+    }
     if (over) return;
     queue({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
   });
   window.addEventListener('keyup', function (e) {
+    if (e.code === 'Tab' || e.code === 'F9') return;
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
     if (!over) queue({ kind: 3, code: e.code, key: e.key });
   });
   window.addEventListener('mousemove', function (e) {
+    // A touch that the page did not take (on a panel) is followed by the browser's made-up
+    // mouse events: they are no reason to forget the fingers.
+    if (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) return;
+    byTouch = false;
     if (!over) queue(mouseEvent(4, e));
   });
   canvas.addEventListener('mousedown', function (e) {
@@ -152,12 +222,12 @@
   });
   pausedSign.addEventListener('mousedown', back);
 
-  fullscreenButton.addEventListener('click', toggleFullscreen);
   document.getElementById('again').addEventListener('click', function () {
     location.reload();
   });
-  window.addEventListener('resize', fit);
-  fit();
+  if (parts.controls) controls = parts.controls(page);
+  if (parts.textEntry) textEntry = parts.textEntry(page);
+  if (parts.touch && !scripted) parts.touch(page);
 
   // Puts the last frame the program sent on the canvas; the canvas's size follows the frame's.
   function draw() {
@@ -304,6 +374,11 @@
     showPaused: function (paused) {
       pausedSign.hidden = !paused || over;
       document.body.dataset.paused = paused ? 'yes' : 'no';
+      if (!over) speak(paused ? 'Paused: click the game to go on.' : 'The game goes on.');
+    },
+    showNameEntry: function (shown) {
+      if (shown) speak('You made a hi-score: type your name, then Enter.');
+      if (textEntry) textEntry.nameEntry(shown);
     },
     showEnd: function (status) {
       over = true;
@@ -311,6 +386,9 @@
       endPanel.hidden = false;
       document.body.dataset.state = 'over';
       document.body.dataset.status = String(status);
+      speak('The game is over.');
+      // Enter or Space plays again at once.
+      document.getElementById('again').focus({ preventScroll: true });
     },
     showFailure: fail,
     storageLimitMs: storageLimitMs,
