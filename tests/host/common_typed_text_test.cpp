@@ -55,13 +55,16 @@ class TypedTextTest : public ::testing::Test {
   TypedText typed_;
 };
 
-TEST_F(TypedTextTest, AWordGoesOneKeyAtATimeEachReleasedBeforeTheNext) {
+TEST_F(TypedTextTest, AWordGoesOneKeyAtATimeEachHeldThenUpBeforeTheNext) {
   typed_.add("Bob");
+  constexpr std::uint64_t kHold = TypedText::kHoldUs;
+  constexpr std::uint64_t kGap = TypedText::kGapUs;
   EXPECT_EQ(step(1000), (Bytes{0x30})) << "B down, alone";
-  EXPECT_EQ(step(1000 + HeldKeys::kMinPressUs), (Bytes{0xB0})) << "B up when seen";
-  EXPECT_EQ(step(1000 + TypedText::kSpacingUs - 1), Bytes{}) << "a pass to itself";
-  EXPECT_EQ(step(1000 + TypedText::kSpacingUs), (Bytes{0x18}));
-  EXPECT_EQ(type_all(1000 + TypedText::kSpacingUs + 1), (Bytes{0x98, 0x30, 0xB0}));
+  EXPECT_EQ(step(1000 + kHold - 1), Bytes{}) << "held as a finger holds a key";
+  EXPECT_EQ(step(1000 + kHold), (Bytes{0xB0}));
+  EXPECT_EQ(step(1000 + kHold + kGap - 1), Bytes{}) << "up for a while before the next";
+  EXPECT_EQ(step(1000 + kHold + kGap), (Bytes{0x18}));
+  EXPECT_EQ(type_all(1000 + kHold + kGap + 1), (Bytes{0x98, 0x30, 0xB0}));
   EXPECT_TRUE(typed_.empty());
 }
 
@@ -80,15 +83,23 @@ TEST_F(TypedTextTest, DropsWhatNoKeyOfThePcTypes) {
   EXPECT_EQ(type_all(0), (Bytes{0x2D, 0xAD})) << "the x between them stays";
 }
 
-TEST_F(TypedTextTest, IsDueAtOnceThenAtTheSpacingAndClearDropsTheRest) {
+TEST_F(TypedTextTest, IsDueAtOnceThenAtEachChangeAndClearLetsTheKeyUp) {
   EXPECT_EQ(typed_.next_due_us(), TypedText::kNothingDue);
   typed_.add("ab");
   EXPECT_EQ(typed_.next_due_us(), 0u);
   step(5000);
-  EXPECT_EQ(typed_.next_due_us(), 5000 + TypedText::kSpacingUs);
+  EXPECT_EQ(typed_.next_due_us(), 5000 + TypedText::kHoldUs);
+  step(5000 + TypedText::kHoldUs);
+  EXPECT_EQ(typed_.next_due_us(), 5000 + TypedText::kHoldUs + TypedText::kGapUs);
+  step(5000 + TypedText::kHoldUs + TypedText::kGapUs);
+  EXPECT_FALSE(typed_.empty()) << "B is held";
+  // As a host does when the game stops: every key up, then the queue dropped.
+  input_.drop_all();
+  EXPECT_EQ(std::exchange(seen_.bytes, {}), (Bytes{0xB0}));
   typed_.clear();
+  EXPECT_TRUE(typed_.empty());
   EXPECT_EQ(typed_.next_due_us(), TypedText::kNothingDue);
-  EXPECT_EQ(step(5000 + TypedText::kSpacingUs), (Bytes{0x9E})) << "only the A's release";
+  EXPECT_EQ(step(1000000), Bytes{}) << "nothing more goes down or up";
 }
 
 }  // namespace

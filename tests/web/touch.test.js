@@ -64,12 +64,12 @@ async function tap(page, x, y) {
 }
 
 // Touch events as the phone sends them, through the protocol: start, then the end of all.
-async function touches(page, points) {
+async function touches(page) {
   const cdp = await page.context().newCDPSession(page);
   return {
     start: (list) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: list }),
+    move: (list) => cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: list }),
     end: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-    points,
   };
 }
 
@@ -182,6 +182,58 @@ test('a long press shows a ring, then turns the next wall; a short one builds', 
   }
 });
 
+test('a finger that shakes a little during a tap builds where it landed', { timeout: guard }, async () => {
+  const context = await phone(phones.portrait);
+  try {
+    const page = await openPage(context);
+    await startGame(page);
+    await defineWallFinder(page);
+    await page.evaluate(() => keepScreen());
+    const p = await pointOf(page, 120, 90);
+    const t = await touches(page);
+    await t.start([{ x: p.x, y: p.y, id: 1 }]);
+    // Eight CSS pixels on this phone are six or seven game pixels.
+    await t.move([{ x: p.x + 8, y: p.y + 5, id: 1 }]);
+    await t.end();
+    const handle = await page.waitForFunction(() => wallThrough(120, 90), null, { polling: 'raf', timeout: 10000 });
+    const wall = await handle.jsonValue();
+    assert.deepEqual({ direction: wall.direction, middle: wall.middle }, { direction: 'vertical', middle: 0 }, JSON.stringify(wall));
+  } finally {
+    await context.close();
+  }
+});
+
+test('in touchpad mode a drag moves the cursor by as much and a tap builds where the cursor is; the mode is kept', { timeout: guard }, async () => {
+  const context = await phone(phones.landscape);
+  try {
+    const page = await openPage(context);
+    // The tap that starts the game leaves the cursor's centre at (160, 100).
+    await startGame(page);
+    await page.getByRole('button', { name: 'Touchpad' }).tap();
+    assert.equal(await page.getByRole('button', { name: 'Touchpad' }).getAttribute('aria-pressed'), 'true');
+    // From anywhere, 40 game pixels right and 20 down, a little at a time.
+    const from = await pointOf(page, 40, 40);
+    const to = await pointOf(page, 80, 60);
+    const t = await touches(page);
+    await t.start([{ x: from.x, y: from.y, id: 1 }]);
+    for (let i = 1; i <= 10; ++i) {
+      await t.move([{ x: from.x + ((to.x - from.x) * i) / 10, y: from.y + ((to.y - from.y) * i) / 10, id: 1 }]);
+    }
+    await t.end();
+    await defineWallFinder(page);
+    await page.evaluate(() => keepScreen());
+    // The tap is elsewhere; the wall starts under the cursor.
+    await tap(page, 250, 160);
+    const handle = await page.waitForFunction(() => wallThrough(200, 120), null, { polling: 'raf', timeout: 10000 });
+    assert.equal((await handle.jsonValue()).middle, 0);
+
+    await page.reload();
+    assert.equal(await page.getByRole('button', { name: 'Touchpad' }).getAttribute('aria-pressed'), 'true');
+  } finally {
+    await context.close();
+  }
+});
+
 test('the Menu button opens the menu', { timeout: guard }, async () => {
   const context = await phone(phones.landscape);
   try {
@@ -219,9 +271,14 @@ test('a name typed into the text field after a game played by touch is in the ta
     const page = await openPage(context);
     await startGame(page);
     const virtualTime = await virtualClock(page);
-    await virtualTime(130000);
+    // The level's two minutes run out, and the name entry comes a moment later.
+    await virtualTime(120000);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    for (let s = 0; s < 60 && (await focused()) !== 'name-field'; ++s) await virtualTime(1000);
     // The name entry took the field, which brings up a phone's keyboard.
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'name-field');
+    assert.equal(await focused(), 'name-field');
+    // The headline shows a moment before the entry takes keys, as a player's first key comes.
+    await virtualTime(500);
     const storesBefore = await page.evaluate(() => Quellix.stores);
     // A phone's keyboard sends text, and keydown only as 229; ñ has no key on the PC.
     const cdp = await context.newCDPSession(page);
@@ -320,5 +377,83 @@ test('the page\'s buttons are outside the picture and on the screen', { timeout:
     } finally {
       await context.close();
     }
+  }
+});
+
+test('whole pixels make every game pixel the same block of the screen\'s pixels, and are kept', { timeout: guard }, async () => {
+  for (const [viewport, scale] of [[{ width: 1280, height: 800 }, 1], [phones.landscape, 3]]) {
+    const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+    try {
+      const page = await openPage(context);
+      // In the screen's pixels; the page's layout keeps sizes to a 64th of its own pixel.
+      const size = () => page.evaluate(() => {
+        const box = document.getElementById('screen').getBoundingClientRect();
+        return [box.width * devicePixelRatio, box.height * devicePixelRatio].map((v) => Math.round(v * 10) / 10);
+      });
+      const label = `${viewport.width} x ${viewport.height} at ${scale}`;
+      const [w, h] = await size();
+      assert.ok(w % 320 !== 0 || h % 200 !== 0, `${label}: whole already at ${w} x ${h}`);
+      await page.keyboard.press('F9');
+      const [w2, h2] = await size();
+      assert.ok(w2 % 320 === 0 && h2 % 200 === 0 && w2 > 0, `${label}: ${w2} x ${h2}`);
+      // Each game pixel as near to the picture's 4:3 as whole numbers go, never flatter than square.
+      assert.ok(h2 / 200 >= w2 / 320 && h2 / 200 <= Math.ceil((1.2 * w2) / 320), `${label}: ${w2} x ${h2}`);
+      await page.reload();
+      assert.deepEqual(await size(), [w2, h2], label);
+      assert.equal(await page.getByRole('button', { name: 'Whole pixels' }).getAttribute('aria-pressed'), 'true');
+      await page.getByRole('button', { name: 'Whole pixels' }).click();
+      assert.deepEqual(await size(), [w, h], label);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('where the browser has no fullscreen for a page (an iPhone) there is no Fullscreen button', { timeout: guard }, async () => {
+  const context = await phone(phones.portrait);
+  try {
+    await context.addInitScript(() => {
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', { get: () => false });
+      delete Element.prototype.requestFullscreen;
+    });
+    const page = await openPage(context);
+    assert.equal(await page.getByRole('button', { name: 'Fullscreen' }).count(), 0);
+    assert.ok(await page.getByRole('button', { name: 'Menu' }).isVisible());
+  } finally {
+    await context.close();
+  }
+});
+
+test('by the keyboard alone: Tab to the buttons and back, the paused sign spoken, Space plays again', { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  try {
+    const page = await openPage(context);
+    await waitFor(page, screens.title);
+    const box = await page.locator('#screen').boundingBox();
+    const click = (x, y) => page.mouse.click(box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200);
+    await click(160, 100);
+    await waitFor(page, screens.level1);
+    assert.ok(await page.getByRole('application', { name: /the game's screen/i }).isVisible());
+    const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    assert.equal(await focused(), 'screen');
+    await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'menu-button');
+    await page.keyboard.press('Enter');
+    await waitFor(page, screens.menu);
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'screen');
+    // The paused sign is said as well as shown.
+    assert.equal(await page.locator('#spoken').getAttribute('aria-live'), 'polite');
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await page.waitForFunction(() => /paused/i.test(document.getElementById('spoken').textContent), null, { timeout: 10000 });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitForFunction(() => !/paused/i.test(document.getElementById('spoken').textContent), null, { timeout: 10000 });
+    // Quit from the menu: the Play again button has the focus, and Space presses it.
+    await click(60, 100);
+    await page.waitForFunction(() => document.body.dataset.state === 'over', null, { timeout: 10000 });
+    assert.equal(await focused(), 'again');
+    await Promise.all([page.waitForEvent('load'), page.keyboard.press('Space')]);
+  } finally {
+    await context.close();
   }
 });

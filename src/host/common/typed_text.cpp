@@ -25,20 +25,30 @@ void TypedText::add(std::string_view text) {
 }
 
 void TypedText::step(InputState& input, std::uint64_t now_us) {
-  if (keys_.empty() || (tapped_ && now_us - tapped_at_us_ < kSpacingUs)) return;
-  const PcKey key = keys_.front();
-  keys_.pop_front();
-  // A tap: its break goes out when the press is old enough for the game to have seen it.
-  const int position = kTypedPositions + key.code;
-  input.press_key(position, key, now_us);
-  input.release_key(position, now_us);
-  tapped_ = true;
-  tapped_at_us_ = now_us;
+  const std::uint64_t due = next_due_us();
+  if (due == kNothingDue || now_us < due) return;
+  if (holding_) {
+    input.release_key(kTypedPositions + held_.code, now_us);
+    holding_ = false;
+  } else {
+    held_ = keys_.front();
+    keys_.pop_front();
+    input.press_key(kTypedPositions + held_.code, held_, now_us);
+    holding_ = true;
+  }
+  stepped_ = true;
+  changed_at_us_ = now_us;
 }
 
 std::uint64_t TypedText::next_due_us() const {
+  if (holding_) return changed_at_us_ + kHoldUs;
   if (keys_.empty()) return kNothingDue;
-  return tapped_ ? tapped_at_us_ + kSpacingUs : 0;
+  return stepped_ ? changed_at_us_ + kGapUs : 0;
+}
+
+void TypedText::clear() {
+  keys_.clear();
+  holding_ = false;
 }
 
 }  // namespace quellix::common

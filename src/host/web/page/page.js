@@ -99,8 +99,25 @@
     }
   }
 
-  // The player's last input was a finger (set at each touch, cleared by the mouse).
+  // The player's last input was a finger (set at each touch, cleared by a click or a key).
   var byTouch = false;
+  // A touch the page leaves to the browser (on a button) is followed by mouse events the browser
+  // makes up for pages that know no touch, at the finger's place: they would move the cursor,
+  // so the mouse is not listened to for a moment after a touch.
+  var touchedAtMs = -Infinity;
+  var afterTouchMs = 1000;
+  function touchedLately() {
+    return performance.now() - touchedAtMs < afterTouchMs;
+  }
+  ['touchstart', 'touchend'].forEach(function (kind) {
+    document.addEventListener(
+      kind,
+      function () {
+        touchedAtMs = performance.now();
+      },
+      { passive: true, capture: true }
+    );
+  });
   // What the page's parts (touch.js, controls.js, text_entry.js) are given of the page.
   var page = {
     canvas: canvas,
@@ -178,6 +195,7 @@
       return;
     }
     if (over) return;
+    byTouch = false;
     queue({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
   });
   window.addEventListener('keyup', function (e) {
@@ -187,19 +205,20 @@
     if (!over) queue({ kind: 3, code: e.code, key: e.key });
   });
   window.addEventListener('mousemove', function (e) {
-    // A touch that the page did not take (on a panel) is followed by the browser's made-up
-    // mouse events: they are no reason to forget the fingers.
-    if (e.sourceCapabilities && e.sourceCapabilities.firesTouchEvents) return;
-    byTouch = false;
+    if (touchedLately()) return;
     if (!over) queue(mouseEvent(4, e));
   });
   canvas.addEventListener('mousedown', function (e) {
     e.preventDefault();
     canvas.focus();
+    if (touchedLately()) return;
+    // A click, not a move: the browser also moves its mouse by itself when the page changes
+    // under it.
+    byTouch = false;
     if (!over) queue(mouseEvent(5, e));
   });
   window.addEventListener('mouseup', function (e) {
-    if (!over) queue(mouseEvent(6, e));
+    if (!over && !touchedLately()) queue(mouseEvent(6, e));
   });
   canvas.addEventListener('contextmenu', function (e) {
     e.preventDefault();

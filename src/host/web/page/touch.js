@@ -90,8 +90,8 @@ QuellixParts.touch = function (page) {
         id: touch.identifier,
         clientX: touch.clientX,
         clientY: touch.clientY,
-        lastX: touch.clientX,
-        lastY: touch.clientY,
+        lastX: Math.round(touch.clientX * fine),
+        lastY: Math.round(touch.clientY * fine),
         dragging: false,
         done: false,
         touchpad: page.touchpad(),
@@ -120,19 +120,22 @@ QuellixParts.touch = function (page) {
           press.done = true;
         }
         if (press.touchpad) {
+          // Moves between places rounded the same way add up to the whole drag.
           var box = canvas.getBoundingClientRect();
+          var x = Math.round(touch.clientX * fine);
+          var y = Math.round(touch.clientY * fine);
           page.queue({
             kind: 10,
-            x: Math.round((touch.clientX - press.lastX) * fine),
-            y: Math.round((touch.clientY - press.lastY) * fine),
+            x: x - press.lastX,
+            y: y - press.lastY,
             width: Math.round(box.width * fine),
             height: Math.round(box.height * fine),
           });
+          press.lastX = x;
+          press.lastY = y;
         } else {
           fingerAt(touch);
         }
-        press.lastX = touch.clientX;
-        press.lastY = touch.clientY;
       }
     },
     { passive: false }
