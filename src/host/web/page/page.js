@@ -141,7 +141,8 @@
     },
     touched: function () {
       byTouch = true;
-      canvas.focus({ preventScroll: true });
+      // A tap on the picture while the name is typed leaves the phone's keyboard up.
+      if (!textEntry || !textEntry.typing()) canvas.focus({ preventScroll: true });
       back();
     },
     playedByTouch: function () {

@@ -88,6 +88,9 @@ QuellixParts.textEntry = function (page) {
 
   return {
     open: open,
+    typing: function () {
+      return document.activeElement === field;
+    },
     // The game came to its name entry (its name empty), or left it. Where the player plays by
     // touch the field takes the focus at once; a mouse player may well have a keyboard, and keeps
     // the game's own keys.
