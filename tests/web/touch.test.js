@@ -143,44 +143,48 @@ for (const [name, viewport] of Object.entries(phones)) {
   });
 }
 
-test('a second finger tapping while one is down turns the next wall', { timeout: guard }, async () => {
-  const context = await phone(phones.landscape);
-  try {
-    const page = await openPage(context);
-    await startGame(page);
-    const a = await pointOf(page, 60, 150);
-    const b = await pointOf(page, 200, 150);
-    const t = await touches(page);
-    await t.start([{ x: a.x, y: a.y, id: 1 }]);
-    await t.start([{ x: a.x, y: a.y, id: 1 }, { x: b.x, y: b.y, id: 2 }]);
-    await t.end();
-    const wall = await buildWall(page, 150, 80);
-    assert.deepEqual({ direction: wall.direction, middle: wall.middle }, { direction: 'horizontal', middle: 0 }, JSON.stringify(wall));
-  } finally {
-    await context.close();
-  }
-});
+for (const [name, viewport] of Object.entries(phones)) {
+  test(`${name}: a second finger tapping while one is down turns the next wall`, { timeout: guard }, async () => {
+    const context = await phone(viewport);
+    try {
+      const page = await openPage(context);
+      await startGame(page);
+      const a = await pointOf(page, 60, 150);
+      const b = await pointOf(page, 200, 150);
+      const t = await touches(page);
+      await t.start([{ x: a.x, y: a.y, id: 1 }]);
+      await t.start([{ x: a.x, y: a.y, id: 1 }, { x: b.x, y: b.y, id: 2 }]);
+      await t.end();
+      const wall = await buildWall(page, 150, 80);
+      assert.deepEqual({ direction: wall.direction, middle: wall.middle }, { direction: 'horizontal', middle: 0 }, JSON.stringify(wall));
+    } finally {
+      await context.close();
+    }
+  });
+}
 
-test('a long press shows a ring, then turns the next wall; a short one builds', { timeout: guard }, async () => {
-  const context = await phone(phones.portrait);
-  try {
-    const page = await openPage(context);
-    await startGame(page);
-    const a = await pointOf(page, 60, 150);
-    const t = await touches(page);
-    await t.start([{ x: a.x, y: a.y, id: 1 }]);
-    await later(300);
-    assert.ok(await page.locator('#press-sign').isVisible(), 'no sign of the long press coming');
-    await later(400);
-    await t.end();
-    assert.ok(await page.locator('#press-sign').isHidden());
-    const wall = await buildWall(page, 150, 80);
-    assert.equal(wall.direction, 'horizontal', JSON.stringify(wall));
-    assert.equal(wall.middle, 0, JSON.stringify(wall));
-  } finally {
-    await context.close();
-  }
-});
+for (const [name, viewport] of Object.entries(phones)) {
+  test(`${name}: a long press shows a ring, then turns the next wall; a short one builds`, { timeout: guard }, async () => {
+    const context = await phone(viewport);
+    try {
+      const page = await openPage(context);
+      await startGame(page);
+      const a = await pointOf(page, 60, 150);
+      const t = await touches(page);
+      await t.start([{ x: a.x, y: a.y, id: 1 }]);
+      await later(300);
+      assert.ok(await page.locator('#press-sign').isVisible(), 'no sign of the long press coming');
+      await later(400);
+      await t.end();
+      assert.ok(await page.locator('#press-sign').isHidden());
+      const wall = await buildWall(page, 150, 80);
+      assert.equal(wall.direction, 'horizontal', JSON.stringify(wall));
+      assert.equal(wall.middle, 0, JSON.stringify(wall));
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 test('a finger that shakes a little during a tap builds where it landed', { timeout: guard }, async () => {
   const context = await phone(phones.portrait);
@@ -234,17 +238,19 @@ test('in touchpad mode a drag moves the cursor by as much and a tap builds where
   }
 });
 
-test('the Menu button opens the menu', { timeout: guard }, async () => {
-  const context = await phone(phones.landscape);
-  try {
-    const page = await openPage(context);
-    await startGame(page);
-    await page.getByRole('button', { name: 'Menu' }).tap();
-    await waitFor(page, screens.menu);
-  } finally {
-    await context.close();
-  }
-});
+for (const [name, viewport] of Object.entries(phones)) {
+  test(`${name}: the Menu button opens the menu`, { timeout: guard }, async () => {
+    const context = await phone(viewport);
+    try {
+      const page = await openPage(context);
+      await startGame(page);
+      await page.getByRole('button', { name: 'Menu' }).tap();
+      await waitFor(page, screens.menu);
+    } finally {
+      await context.close();
+    }
+  });
+}
 
 // Chromium's virtual time, given to the page ms at a time: the level clock runs out in no time.
 async function virtualClock(page) {
@@ -256,53 +262,55 @@ async function virtualClock(page) {
   };
 }
 
-test('a name typed into the text field after a game played by touch is in the table after a reload', { timeout: guard }, async () => {
-  const context = await phone(phones.portrait);
-  try {
-    const first = await openPage(context);
-    await waitFor(first, screens.title);
-    await first.evaluate(async (table) => {
-      await Quellix.afterStore();
-      Module.FS.writeFile('/game/SCORE.DAT', table);
-      await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-    }, lowTable);
-    await first.close();
+for (const [name, viewport] of Object.entries(phones)) {
+  test(`${name}: a name typed into the text field after a game played by touch is in the table after a reload`, { timeout: guard }, async () => {
+    const context = await phone(viewport);
+    try {
+      const first = await openPage(context);
+      await waitFor(first, screens.title);
+      await first.evaluate(async (table) => {
+        await Quellix.afterStore();
+        Module.FS.writeFile('/game/SCORE.DAT', table);
+        await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+      }, lowTable);
+      await first.close();
 
-    const page = await openPage(context);
-    await startGame(page);
-    const virtualTime = await virtualClock(page);
-    // The level's two minutes run out, and the name entry comes a moment later.
-    await virtualTime(120000);
-    const focused = () => page.evaluate(() => document.activeElement.id);
-    for (let s = 0; s < 60 && (await focused()) !== 'name-field'; ++s) await virtualTime(1000);
-    // The name entry took the field, which brings up a phone's keyboard.
-    assert.equal(await focused(), 'name-field');
-    // The headline shows a moment before the entry takes keys, as a player's first key comes.
-    await virtualTime(500);
-    const storesBefore = await page.evaluate(() => Quellix.stores);
-    // A phone's keyboard sends text, and keydown only as 229; ñ has no key on the PC.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
-    await page.keyboard.insertText('Bañob');
-    await virtualTime(1000);
-    assert.equal(await page.locator('#name-field').inputValue(), 'BAOB');
-    await page.keyboard.press('Backspace');
-    await page.keyboard.insertText('k');
-    await virtualTime(1000);
-    await page.keyboard.press('Enter');
-    for (;;) {
-      await virtualTime(100);
-      if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) break;
+      const page = await openPage(context);
+      await startGame(page);
+      const virtualTime = await virtualClock(page);
+      // The level's two minutes run out, and the name entry comes a moment later.
+      await virtualTime(120000);
+      const focused = () => page.evaluate(() => document.activeElement.id);
+      for (let s = 0; s < 60 && (await focused()) !== 'name-field'; ++s) await virtualTime(1000);
+      // The name entry took the field, which brings up a phone's keyboard.
+      assert.equal(await focused(), 'name-field');
+      // The headline shows a moment before the entry takes keys, as a player's first key comes.
+      await virtualTime(500);
+      const storesBefore = await page.evaluate(() => Quellix.stores);
+      // A phone's keyboard sends text, and keydown only as 229; ñ has no key on the PC.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', windowsVirtualKeyCode: 229, key: 'Unidentified' });
+      await page.keyboard.insertText('Bañob');
+      await virtualTime(1000);
+      assert.equal(await page.locator('#name-field').inputValue(), 'BAOB');
+      await page.keyboard.press('Backspace');
+      await page.keyboard.insertText('k');
+      await virtualTime(1000);
+      await page.keyboard.press('Enter');
+      for (;;) {
+        await virtualTime(100);
+        if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) break;
+      }
+      await page.close();
+      const again = await openPage(context);
+      await waitFor(again, screens.title);
+      const table = await again.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/game/SCORE.DAT')));
+      assert.match(table, /\r\nBAOK;0;@$/, table);
+    } finally {
+      await context.close();
     }
-    await page.close();
-    const again = await openPage(context);
-    await waitFor(again, screens.title);
-    const table = await again.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/game/SCORE.DAT')));
-    assert.match(table, /\r\nBAOK;0;@$/, table);
-  } finally {
-    await context.close();
-  }
-});
+  });
+}
 
 // Two fingers spread apart from (x, y), as a player zooms.
 async function pinch(cdp, x, y) {
