@@ -323,6 +323,24 @@ async function pinch(cdp, x, y) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
+test('the Keyboard button brings up the text field, and a tap on the picture in play puts it away', { timeout: guard }, async () => {
+  const context = await phone(phones.portrait);
+  try {
+    const page = await openPage(context);
+    await startGame(page);
+    const field = page.locator('#name-field');
+    assert.ok(await field.isHidden());
+    await page.getByRole('button', { name: 'Keyboard' }).tap();
+    assert.ok(await field.isVisible());
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'name-field');
+    await tap(page, 100, 100);
+    assert.ok(await field.isHidden());
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  } finally {
+    await context.close();
+  }
+});
+
 test('a pinch and a double tap leave the page at its scale', { timeout: guard }, async () => {
   const context = await phone(phones.portrait);
   try {
@@ -355,32 +373,40 @@ test('the page\'s buttons are outside the picture and on the screen', { timeout:
     { width: 1280, height: 1024 },
     { width: 1920, height: 1080 },
   ];
+  // The picture and every control shown; on a touch screen also with the name's field up.
+  const look = (page) => page.evaluate(() => {
+    const box = (e) => e.getBoundingClientRect();
+    const controls = [...document.querySelectorAll('#controls button, #controls input')]
+      .filter((b) => b.offsetParent !== null)
+      .map((b) => ({ name: b.textContent || b.id, box: box(b) }));
+    return { picture: box(document.getElementById('screen')), controls, width: innerWidth, height: innerHeight };
+  });
   for (const s of screensToTry) {
     const viewport = { width: s.width, height: s.height };
     const context = s.touch ? await phone(viewport) : await browser.newContext({ viewport });
     try {
       const page = await openPage(context);
-      const seen = await page.evaluate(() => {
-        const box = (e) => e.getBoundingClientRect();
-        const picture = box(document.getElementById('screen'));
-        const buttons = [...document.querySelectorAll('#controls button')]
-          .filter((b) => b.offsetParent !== null)
-          .map((b) => ({ name: b.textContent, box: box(b) }));
-        return { picture, buttons, width: innerWidth, height: innerHeight };
-      });
-      const label = `${s.width} x ${s.height}`;
-      const p = seen.picture;
-      assert.ok(p.width >= 0.8 * Math.min(s.width, (s.height * 4) / 3) - 120, `${label}: a picture of ${p.width} x ${p.height}`);
-      assert.ok(Math.abs(p.width * 3 - p.height * 4) <= 4, `${label}: not 4:3`);
-      const names = seen.buttons.map((b) => b.name);
-      for (const wanted of ['Menu', 'Direction', 'Fullscreen', 'Whole pixels']) assert.ok(names.includes(wanted), `${label}: ${names}`);
-      if (s.touch) for (const wanted of ['Keyboard', 'Touchpad']) assert.ok(names.includes(wanted), `${label}: ${names}`);
-      for (const { name, box } of seen.buttons) {
-        const apart = box.right <= p.left || box.left >= p.right || box.bottom <= p.top || box.top >= p.bottom;
-        assert.ok(apart, `${label}: ${name} at ${JSON.stringify(box)} on the picture ${JSON.stringify(p)}`);
-        const inside = box.left >= 0 && box.top >= 0 && box.right <= seen.width && box.bottom <= seen.height;
-        assert.ok(inside, `${label}: ${name} off the screen at ${JSON.stringify(box)}`);
-        if (s.touch) assert.ok(box.width >= 44 && box.height >= 44, `${label}: ${name} too small for a thumb`);
+      const views = [await look(page)];
+      if (s.touch) {
+        await page.getByRole('button', { name: 'Keyboard' }).tap();
+        views.push(await look(page));
+        assert.ok(views[1].controls.some((c) => c.name === 'name-field'), 'no field for the name');
+      }
+      for (const seen of views) {
+        const label = `${s.width} x ${s.height}${seen === views[1] ? ', the field up' : ''}`;
+        const p = seen.picture;
+        assert.ok(p.width >= 0.8 * Math.min(s.width, (s.height * 4) / 3) - 120, `${label}: a picture of ${p.width} x ${p.height}`);
+        assert.ok(Math.abs(p.width * 3 - p.height * 4) <= 4, `${label}: not 4:3`);
+        const names = seen.controls.map((b) => b.name);
+        for (const wanted of ['Menu', 'Direction', 'Fullscreen', 'Whole pixels']) assert.ok(names.includes(wanted), `${label}: ${names}`);
+        if (s.touch) for (const wanted of ['Keyboard', 'Touchpad']) assert.ok(names.includes(wanted), `${label}: ${names}`);
+        for (const { name, box } of seen.controls) {
+          const apart = box.right <= p.left || box.left >= p.right || box.bottom <= p.top || box.top >= p.bottom;
+          assert.ok(apart, `${label}: ${name} at ${JSON.stringify(box)} on the picture ${JSON.stringify(p)}`);
+          const inside = box.left >= 0 && box.top >= 0 && box.right <= seen.width && box.bottom <= seen.height;
+          assert.ok(inside, `${label}: ${name} off the screen at ${JSON.stringify(box)}`);
+          if (s.touch) assert.ok(box.width >= 44 && box.height >= 44, `${label}: ${name} too small for a thumb`);
+        }
       }
     } finally {
       await context.close();

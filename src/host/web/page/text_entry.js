@@ -88,8 +88,10 @@ QuellixParts.textEntry = function (page) {
 
   return {
     open: open,
+    // The name is being typed: the field has the focus at the name entry. (Opened in play,
+    // the field goes again at the next tap on the picture.)
     typing: function () {
-      return document.activeElement === field;
+      return atNameEntry && document.activeElement === field;
     },
     // The game came to its name entry (its name empty), or left it. Where the player plays by
     // touch the field takes the focus at once; a mouse player may well have a keyboard, and keeps
