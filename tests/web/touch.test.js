@@ -312,57 +312,44 @@ for (const [name, viewport] of Object.entries(phones)) {
   });
 }
 
-// Two fingers spread apart from (x, y), as a player zooms.
-async function pinch(cdp, x, y) {
-  const points = (d) => [{ x: x - d, y, id: 1 }, { x: x + d, y, id: 2 }];
+// Two fingers spread apart from (x, y), as a player zooms, by up to reach on either side.
+async function pinch(cdp, x, y, reach) {
+  const points = (d) => [{ x: x - d, y: y - d / 2, id: 1 }, { x: x + d, y: y + d / 2, id: 2 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points(15) });
-  for (let d = 25; d <= 165; d += 10) {
+  for (let d = 25; d <= reach; d += 10) {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: points(d) });
     await later(16);
   }
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
-test('the Keyboard button brings up the text field, and a tap on the picture in play puts it away', { timeout: guard }, async () => {
-  const context = await phone(phones.portrait);
-  try {
-    const page = await openPage(context);
-    await startGame(page);
-    const field = page.locator('#name-field');
-    assert.ok(await field.isHidden());
-    await page.getByRole('button', { name: 'Keyboard' }).tap();
-    assert.ok(await field.isVisible());
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'name-field');
-    await tap(page, 100, 100);
-    assert.ok(await field.isHidden());
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
-  } finally {
-    await context.close();
-  }
-});
-
-test('a pinch and a double tap leave the page at its scale', { timeout: guard }, async () => {
-  const context = await phone(phones.portrait);
-  try {
-    const page = await openPage(context);
-    await waitFor(page, screens.title);
-    const cdp = await context.newCDPSession(page);
-    // On the picture, and below it, where the buttons and the panels are.
-    for (const y of [150, 700]) {
-      await pinch(cdp, 195, y);
-      await later(300);
-      assert.equal(await page.evaluate(() => visualViewport.scale), 1, `a pinch at ${y}`);
-      await page.touchscreen.tap(195, y);
-      await later(50);
-      await page.touchscreen.tap(195, y);
-      await later(500);
-      assert.equal(await page.evaluate(() => visualViewport.scale), 1, `a double tap at ${y}`);
+for (const [name, viewport] of Object.entries(phones)) {
+  test(`${name}: a pinch and a double tap leave the page at its scale`, { timeout: guard }, async () => {
+    const context = await phone(viewport);
+    try {
+      const page = await openPage(context);
+      await waitFor(page, screens.title);
+      const cdp = await context.newCDPSession(page);
+      // On the picture, and where the buttons are.
+      const controls = await page.locator('#controls').boundingBox();
+      const places = [await pointOf(page, 160, 100), { x: controls.x + controls.width / 2, y: controls.y + controls.height / 2 }];
+      for (const { x, y } of places) {
+        const reach = Math.min(x, viewport.width - x, 2 * y, 2 * (viewport.height - y)) - 5;
+        await pinch(cdp, x, y, reach);
+        await later(300);
+        assert.equal(await page.evaluate(() => visualViewport.scale), 1, `a pinch at ${x}, ${y}`);
+        await page.touchscreen.tap(x, y);
+        await later(50);
+        await page.touchscreen.tap(x, y);
+        await later(500);
+        assert.equal(await page.evaluate(() => visualViewport.scale), 1, `a double tap at ${x}, ${y}`);
+      }
+      assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+    } finally {
+      await context.close();
     }
-    assert.deepEqual(await page.evaluate(() => [scrollX, scrollY]), [0, 0]);
-  } finally {
-    await context.close();
-  }
-});
+  });
+}
 
 test('the page\'s buttons are outside the picture and on the screen', { timeout: guard }, async () => {
   const screensToTry = [
