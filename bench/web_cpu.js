@@ -224,7 +224,7 @@ async function measure(label) {
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
     // The page's own files, as index.html asks for them before the program.
-    const page_ = ['index.html', 'page.css', 'page.js', 'loading.css', 'loading.js'].reduce((n, f) => n + gz(f), 0);
+    const page_ = ['index.html', 'page.css', 'page.js', 'loading.css', 'loading.js', 'touch.js', 'controls.js', 'text_entry.js'].reduce((n, f) => n + gz(f), 0);
     const js = gz('quellix.js');
     const wasm = gz('quellix.wasm');
     const kb = (n) => (n / 1024).toFixed(1);

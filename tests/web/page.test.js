@@ -38,13 +38,14 @@ async function openPage(context) {
   return page;
 }
 
-// The canvas point of a screen pixel.
-function at(x, y) {
-  return { x: ((x + 0.5) * viewport.width) / 320, y: ((y + 0.5) * viewport.height) / 200 };
+// The page point of a screen pixel: the picture leaves room for the page's buttons.
+async function at(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
 }
 
 async function click(page, x, y) {
-  const p = at(x, y);
+  const p = await at(page, x, y);
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   await page.mouse.up();

@@ -7,4 +7,4 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-$(nproc)}"
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js web_sh.test.js
+node --test pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js touch.test.js web_sh.test.js

@@ -12,8 +12,9 @@ const root = path.resolve(__dirname, '..', '..');
 const webBuild = process.env.QUELLIX_WEB_BUILD || path.join(root, 'build', 'web');
 const headless = path.join(webBuild, 'native', 'quellix-headless');
 const dataDir = path.join(webBuild, 'native', 'data');
-const pageFiles = ['index.html', 'page.css', 'page.js', 'loading.js', 'loading.css', 'manifest.webmanifest', 'sw.js',
-  'icon-32.png', 'icon-192.png', 'icon-512.png', 'favicon.ico', 'quellix.js', 'quellix.wasm', 'quellix.data'];
+const pageFiles = ['index.html', 'page.css', 'page.js', 'touch.js', 'controls.js', 'text_entry.js', 'loading.js',
+  'loading.css', 'manifest.webmanifest', 'sw.js', 'icon-32.png', 'icon-192.png', 'icon-512.png', 'favicon.ico',
+  'quellix.js', 'quellix.wasm', 'quellix.data'];
 const startTime = '10:00:00';
 // A test that has not finished in this long is stuck (a page that never gets there): it fails
 // instead of holding up the run. None comes near it.

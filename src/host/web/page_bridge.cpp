@@ -68,6 +68,7 @@ EM_JS(int, js_read_pad, (double* axes, int* buttons), {
 });
 EM_JS(void, js_set_keyboard_keys, (const char* rows), { Quellix.setKeyboardKeys(UTF8ToString(rows)); });
 EM_JS(void, js_show_keyboard, (int row, int column), { Quellix.showKeyboard(row, column); });
+EM_JS(void, js_show_name_entry, (int shown), { Quellix.showNameEntry(!!shown); });
 // clang-format on
 
 }  // namespace
@@ -124,6 +125,7 @@ bool read_pad(common::PadReading& reading) {
 }
 void set_keyboard_keys(const std::string& rows) { js_set_keyboard_keys(rows.c_str()); }
 void show_keyboard(int row, int column) { js_show_keyboard(row, column); }
+void show_name_entry(bool shown) { js_show_name_entry(shown ? 1 : 0); }
 void sleep_ms(int ms) { emscripten_sleep(static_cast<unsigned>(ms)); }
 void wait_for_input(int ms, bool for_frame) { js_wait_for_input(ms, for_frame ? 1 : 0); }
 

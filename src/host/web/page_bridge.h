@@ -22,10 +22,19 @@ struct PageEvent {
     kButtonUp = 6,
     kAway = 7,  // the tab went hidden or lost the focus
     kBack = 8,  // and came back
+    // A finger on the picture: the cursor goes with its centre under (x, y).
+    kFingerAt = 9,
+    // A finger dragged over the touchpad by (x, y), in the units of (width, height).
+    kFingerMoved = 10,
+    // Text from the page's text field, in key: letters, digits, spaces, '\b' Backspace, '\r'
+    // Enter.
+    kText = 11,
   };
   Kind kind = Kind::kNone;
   int button = 0;  // driver bit
-  // The mouse over the canvas, in CSS pixels from its top left corner, and the canvas's size.
+  // The mouse over the canvas, in CSS pixels from its top left corner, and the canvas's size; a
+  // finger's in finer units of the page's choosing, the same for both. A button with a width
+  // of 0 leaves the cursor where it is (a tap presses where the finger already put it).
   int x = 0;
   int y = 0;
   int width = 0;
@@ -72,6 +81,8 @@ bool read_pad(common::PadReading& reading);
 void set_keyboard_keys(const std::string& rows);
 // The on-screen keyboard on the page with the key at (row, column) chosen, or off it (-1).
 void show_keyboard(int row, int column);
+// The game is at its name entry, or has left it: the page offers its text field there.
+void show_name_entry(bool shown);
 // Gives the page its turn for about ms milliseconds (0: just long enough for its events).
 void sleep_ms(int ms);
 // Gives the page its turn until the player does something, or ms milliseconds have passed (ms

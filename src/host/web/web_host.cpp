@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "key_codes.h"
+#include "name_entry.h"
 #include "viewport.h"
 
 namespace quellix::web {
@@ -45,6 +46,7 @@ std::uint64_t WebHost::now_us() { return clock_.now_us(real_us()); }
 void WebHost::poll() {
   take_events();
   if (!clock_.paused() && pad_.step(input_, now_us()) == WebPad::Action::kLastGone) away();
+  if (!clock_.paused()) typed_.step(input_, now_us());
   input_.deliver(now_us());
   present_if_due();
   breathe();
@@ -79,7 +81,7 @@ void WebHost::idle() {
   int ms = -1;
   if (!clock_.paused()) {
     std::uint64_t wake_us = pad_.connected() ? kPadLookUs : kTimerTickUs;
-    const std::uint64_t due = input_.next_due_us();
+    const std::uint64_t due = std::min(input_.next_due_us(), typed_.next_due_us());
     const std::uint64_t now = now_us();
     if (due != common::InputState::kNothingDue)
       wake_us = std::min(wake_us, due > now ? due - now : 0);
@@ -146,7 +148,9 @@ void WebHost::handle_key(const PageEvent& event) {
 
 void WebHost::handle(const PageEvent& event) {
   using Kind = PageEvent::Kind;
-  if (event.kind >= Kind::kKeyDown && event.kind <= Kind::kButtonUp) pad_.other_input_used();
+  if ((event.kind >= Kind::kKeyDown && event.kind <= Kind::kButtonUp) ||
+      event.kind >= Kind::kFingerAt)
+    pad_.other_input_used();
   switch (event.kind) {
     case Kind::kKeyDown:
     case Kind::kKeyRepeat:
@@ -164,6 +168,18 @@ void WebHost::handle(const PageEvent& event) {
       update_mouse(event);
       input_.release_button(static_cast<std::uint16_t>(event.button), now_us());
       break;
+    case Kind::kFingerAt:
+      input_.move_mouse(
+          common::centred_under(common::Rect{0, 0, event.width, event.height}, event.x, event.y));
+      touchpad_.forget();
+      break;
+    case Kind::kFingerMoved:
+      input_.move_mouse(touchpad_.move(
+          input_.mouse(), common::Rect{0, 0, event.width, event.height}, event.x, event.y));
+      break;
+    case Kind::kText:
+      typed_.add(event.key);
+      break;
     case Kind::kAway:
       away();
       break;
@@ -176,6 +192,7 @@ void WebHost::handle(const PageEvent& event) {
 }
 
 void WebHost::update_mouse(const PageEvent& event) {
+  if (event.width == 0) return;
   // The canvas is the picture: the page keeps it at 4:3 and puts the bars around it.
   input_.move_mouse(
       common::to_driver(common::Rect{0, 0, event.width, event.height}, event.x, event.y));
@@ -184,6 +201,7 @@ void WebHost::update_mouse(const PageEvent& event) {
 void WebHost::away() {
   // Whatever was held when the player looked away must not stay down in the game.
   input_.drop_all();
+  typed_.clear();
   pad_.hold_back();
   if (clock_.pause(common::PausedClock::kByFocus, real_us())) show_paused(true);
 }
@@ -219,6 +237,12 @@ void WebHost::present_if_due() {
   // Most polls come while the screen stands still: then there is nothing to convert.
   if (shows_machine()) return;
   keep_machine();
+  // The name entry is told from what the screen shows, so it can only come or go with a new
+  // screen.
+  if (common::shows_name_entry() != at_name_entry_) {
+    at_name_entry_ = !at_name_entry_;
+    show_name_entry(at_name_entry_);
+  }
   pc::render(frame_);
   if (frame_.width == shown_.width && frame_.height == shown_.height && frame_.rgb == shown_.rgb)
     return;

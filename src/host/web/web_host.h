@@ -14,6 +14,8 @@
 #include "machine.h"
 #include "page_bridge.h"
 #include "paused_clock.h"
+#include "touch_pointer.h"
+#include "typed_text.h"
 #include "web_pad.h"
 
 namespace quellix::web {
@@ -71,6 +73,9 @@ class WebHost : public pc::Host {
 
   common::InputState input_;
   WebPad pad_;
+  common::RelativePointer touchpad_;
+  common::TypedText typed_;
+  bool at_name_entry_ = false;  // as the page was last told
   pc::Frame frame_;
   pc::Frame shown_;
   // What shown_ was converted from: the mode, its screen's bytes and the palette.

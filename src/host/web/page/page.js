@@ -14,8 +14,8 @@
   var pausedSign = document.getElementById('paused');
   var endPanel = document.getElementById('end');
   var failure = document.getElementById('failure');
-  var fullscreenButton = document.getElementById('fullscreen');
   var keyboardPanel = document.getElementById('keyboard');
+  var spoken = document.getElementById('spoken');
 
   var events = [];
   var drawPending = false;
@@ -40,14 +40,22 @@
   // Mouse buttons as the driver counts them.
   var buttonBits = { 0: 1, 1: 4, 2: 2 };
 
-  function fit() {
-    // The largest 4:3 box in the stage; the rest stays black.
-    var width = stage.clientWidth;
-    var height = stage.clientHeight;
-    var w = Math.min(width, Math.floor((height * 4) / 3));
-    var h = Math.floor((w * 3) / 4);
-    canvas.style.width = w + 'px';
-    canvas.style.height = h + 'px';
+  // A key pressed and let go; the program keeps it down long enough for the game to see it.
+  function tapKey(code) {
+    if (over) return;
+    queue({ kind: 1, code: code, key: code });
+    queue({ kind: 3, code: code, key: code });
+  }
+  // A click of a driver button where the cursor is (width 0: the cursor stays).
+  function click(button) {
+    if (over) return;
+    queue({ kind: 5, button: button, width: 0 });
+    queue({ kind: 6, button: button, width: 0 });
+  }
+
+  // Words for a screen reader, for what the picture says without them.
+  function speak(text) {
+    spoken.textContent = text;
   }
 
   // reload: the failure is one a new try may mend (a file that did not come): a button says so.
@@ -81,13 +89,81 @@
     };
   }
 
+  // The whole page goes fullscreen, so that its buttons stay beside the picture.
   function toggleFullscreen() {
+    var root = document.documentElement;
     if (document.fullscreenElement) {
       document.exitFullscreen();
-    } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch(function () {});
+    } else if (root.requestFullscreen) {
+      root.requestFullscreen().catch(function () {});
     }
   }
+
+  // The player's last input was a finger (set at each touch, cleared by a click or a key).
+  var byTouch = false;
+  // A touch the page leaves to the browser (on a button) is followed by mouse events the browser
+  // makes up for pages that know no touch, at the finger's place: they would move the cursor,
+  // so the mouse is not listened to for a moment after a touch.
+  var touchedAtMs = -Infinity;
+  var afterTouchMs = 1000;
+  function touchedLately() {
+    return performance.now() - touchedAtMs < afterTouchMs;
+  }
+  ['touchstart', 'touchend'].forEach(function (kind) {
+    document.addEventListener(
+      kind,
+      function () {
+        touchedAtMs = performance.now();
+      },
+      { passive: true, capture: true }
+    );
+  });
+  // What the page's parts (touch.js, controls.js, text_entry.js) are given of the page.
+  var page = {
+    canvas: canvas,
+    stage: stage,
+    queue: function (e) {
+      if (!over) queue(e);
+    },
+    isOver: function () {
+      return over;
+    },
+    tapKey: tapKey,
+    leftClick: function () {
+      click(1);
+    },
+    rightClick: function () {
+      click(2);
+    },
+    toggleFullscreen: toggleFullscreen,
+    focusGame: function () {
+      canvas.focus({ preventScroll: true });
+    },
+    touched: function () {
+      byTouch = true;
+      // A tap on the picture while the name is typed leaves the phone's keyboard up.
+      if (!textEntry || !textEntry.typing()) canvas.focus({ preventScroll: true });
+      back();
+    },
+    playedByTouch: function () {
+      return byTouch;
+    },
+    afterTap: function () {
+      if (textEntry) textEntry.tapped();
+    },
+    openTextEntry: function () {
+      if (textEntry) textEntry.open();
+    },
+    layout: function () {
+      if (controls) controls.layout();
+    },
+    touchpad: function () {
+      return !!controls && controls.touchpad();
+    },
+  };
+  var parts = window.QuellixParts || {};
+  var textEntry = null;
+  var controls = null;
 
   // In fullscreen the page takes every key where the browser lets it, so that ESC reaches the
   // game's menu; holding ESC still leaves fullscreen.
@@ -108,28 +184,42 @@
       return;
     }
     // The browser's own shortcuts stay the browser's; every other key is the game's alone, so
-    // Space, Backspace, the arrows and the rest never scroll or leave the page.
+    // Space, Backspace, the arrows and the rest never scroll or leave the page. Tab goes from
+    // the game to the page's buttons and back, as on any page; the game types nothing with it.
     if (e.ctrlKey || e.metaKey || e.code === 'F5' || e.code === 'F11' || e.code === 'F12') return;
+    if (e.code === 'Tab') return;
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
+    // Whole pixels on and off, as F9 does on the desktop.
+    if (e.code === 'F9') {
+      if (!e.repeat && controls) controls.toggleWholePixels();
+      return;
+    }
     if (over) return;
+    byTouch = false;
     queue({ kind: e.repeat ? 2 : 1, code: e.code, key: e.key });
   });
   window.addEventListener('keyup', function (e) {
+    if (e.code === 'Tab' || e.code === 'F9') return;
     if (e.target !== document.body && e.target !== canvas && e.target !== window) return;
     e.preventDefault();
     if (!over) queue({ kind: 3, code: e.code, key: e.key });
   });
   window.addEventListener('mousemove', function (e) {
+    if (touchedLately()) return;
     if (!over) queue(mouseEvent(4, e));
   });
   canvas.addEventListener('mousedown', function (e) {
     e.preventDefault();
     canvas.focus();
+    if (touchedLately()) return;
+    // A click, not a move: the browser also moves its mouse by itself when the page changes
+    // under it.
+    byTouch = false;
     if (!over) queue(mouseEvent(5, e));
   });
   window.addEventListener('mouseup', function (e) {
-    if (!over) queue(mouseEvent(6, e));
+    if (!over && !touchedLately()) queue(mouseEvent(6, e));
   });
   canvas.addEventListener('contextmenu', function (e) {
     e.preventDefault();
@@ -152,12 +242,12 @@
   });
   pausedSign.addEventListener('mousedown', back);
 
-  fullscreenButton.addEventListener('click', toggleFullscreen);
   document.getElementById('again').addEventListener('click', function () {
     location.reload();
   });
-  window.addEventListener('resize', fit);
-  fit();
+  if (parts.controls) controls = parts.controls(page);
+  if (parts.textEntry) textEntry = parts.textEntry(page);
+  if (parts.touch && !scripted) parts.touch(page);
 
   // Puts the last frame the program sent on the canvas; the canvas's size follows the frame's.
   function draw() {
@@ -300,6 +390,11 @@
     showPaused: function (paused) {
       pausedSign.hidden = !paused || over;
       document.body.dataset.paused = paused ? 'yes' : 'no';
+      if (!over) speak(paused ? 'Paused: click the game to go on.' : 'The game goes on.');
+    },
+    showNameEntry: function (shown) {
+      if (shown) speak('You made a hi-score: type your name, then Enter.');
+      if (textEntry) textEntry.nameEntry(shown);
     },
     showEnd: function (status) {
       over = true;
@@ -307,6 +402,9 @@
       endPanel.hidden = false;
       document.body.dataset.state = 'over';
       document.body.dataset.status = String(status);
+      speak('The game is over.');
+      // Enter or Space plays again at once.
+      document.getElementById('again').focus({ preventScroll: true });
     },
     showFailure: fail,
     keepShot: function (name, rgb, width, height, scale) {
