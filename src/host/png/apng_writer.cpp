@@ -27,8 +27,10 @@ std::uint32_t get32(const unsigned char* p) {
 
 std::uint32_t chunk_crc(const char* type, std::string_view data) {
   uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-  // zlib takes a length in uInt; a frame's data is far below that.
-  crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+  // zlib takes a length in uInt, and a frame's data is far below that; an empty chunk must not
+  // pass it no bytes at all, which asks it for the starting value instead.
+  if (!data.empty())
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
   return static_cast<std::uint32_t>(crc);
 }
 
@@ -62,6 +64,9 @@ Encoded encode(const IndexedPicture& picture, const Area& area, int scale) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = PNG_FORMAT_RGB;
+  // A stretch of play is thousands of frames; libpng's careful search for the best filter costs
+  // several times the compression it wins.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   png_alloc_size_t size = 0;
   if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), w * 3, nullptr)) {
     result.error = image.message;
