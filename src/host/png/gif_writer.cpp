@@ -111,6 +111,13 @@ bool GifWriter::add(const AnimationFrame& frame) {
     local = std::make_unique<ColourMap>(picture.palette);
     if (!local->map) return fail(E_GIF_ERR_NOT_ENOUGH_MEM);
   }
+  // giflib keeps a copy of a frame's own table until the next frame brings one, but a next
+  // frame without one forgets it unfreed (5.2.1, Debian 12's): let it go here first, which a
+  // giflib that frees it itself is none the worse for.
+  if (!local && gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   if (EGifPutImageDesc(gif, area.x * scale_, area.y * scale_, area.width * scale_,
                        area.height * scale_, false, local ? local->map : nullptr) == GIF_ERROR)
     return fail(gif->Error);
