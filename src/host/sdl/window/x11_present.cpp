@@ -1,6 +1,7 @@
 #include "x11_present.h"
 
 #include <SDL_syswm.h>
+#include <sys/socket.h>
 
 #include <cstdint>
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(QUELLIX_HAVE_X11)
@@ -36,6 +37,12 @@ std::unique_ptr<X11Present> X11Present::attach(SDL_Window* window) {
     return nullptr;
   x->visual = visual;
   x->depth = attributes.depth;
+  // With 31 balls a present is some 60 KB of requests, and the server reads it as it draws:
+  // with the socket's usual room the program found it full about forty times a second and
+  // slept until the server caught up. A megabyte holds several presents. Where the system allows
+  // less it gives what it allows; nothing depends on it but those sleeps.
+  int room = 1 << 20;
+  setsockopt(ConnectionNumber(x->display), SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
   x->gc = XCreateGC(x->display, x->window, 0, nullptr);
   if (!x->gc) return nullptr;
   return std::unique_ptr<X11Present>(new X11Present(std::move(x)));
