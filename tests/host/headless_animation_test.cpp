@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "animation.h"
 #include "animation_reader.h"
 #include "apng_writer.h"
+#include "colour.h"
+#include "dos.h"
 #include "gif_writer.h"
+#include "machine.h"
 #include "run_headless.h"
 
 namespace quellix::headless {
@@ -84,16 +88,31 @@ TEST(FrameTimeline, KeepsOutWhatIsNeverSeenAndJoinsWhatStaysTheSame) {
     std::vector<KeptFrames::Kept> frames;
   };
   const Case cases[] = {
-      {"the same picture again is no new frame", 0, {{1, 0}, {1, 20000}, {2, 30000}}, 50000,
+      {"the same picture again is no new frame",
+       0,
+       {{1, 0}, {1, 20000}, {2, 30000}},
+       50000,
        {{1, kWhole, 3}, {2, kWhole, 2}}},
-      {"a picture of 2 ms within one tick goes", 0, {{1, 0}, {2, 12000}, {3, 14000}}, 30000,
+      {"a picture of 2 ms within one tick goes",
+       0,
+       {{1, 0}, {2, 12000}, {3, 14000}},
+       30000,
        {{1, kWhole, 1}, {3, kWhole, 2}}},
-      {"and if the pictures either side are the same they are one frame", 0,
-       {{1, 0}, {2, 12000}, {1, 14000}}, 30000, {{1, kWhole, 3}}},
-      {"a picture shown from before the start starts there", 1000000, {{7, 0}, {2, 2000000}},
-       2030000, {{7, kWhole, 100}, {2, kWhole, 3}}},
-      {"a stretch shorter than half a tick still shows its picture", 1000000, {{4, 1000000}},
-       1003000, {{4, kWhole, 1}}},
+      {"and if the pictures either side are the same they are one frame",
+       0,
+       {{1, 0}, {2, 12000}, {1, 14000}},
+       30000,
+       {{1, kWhole, 3}}},
+      {"a picture shown from before the start starts there",
+       1000000,
+       {{7, 0}, {2, 2000000}},
+       2030000,
+       {{7, kWhole, 100}, {2, kWhole, 3}}},
+      {"a stretch shorter than half a tick still shows its picture",
+       1000000,
+       {{4, 1000000}},
+       1003000,
+       {{4, kWhole, 1}}},
   };
   for (const Case& c : cases) {
     KeptFrames writer(10000, 65535);
@@ -240,6 +259,47 @@ TEST_F(Writers, AnAnimationGivenUpOrUnwritableLeavesNoFile) {
   EXPECT_FALSE(gif.add({&a, kWhole, 1}));
   EXPECT_FALSE(apng.finish());
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+// The graphics screen is taken as the VGA holds it, the text screen in the colours it shows, fitted
+// to the stretch's size when the stretch began in the other mode.
+TEST(ScreenCapture, TakesEitherScreenInTheColoursItShows) {
+  pc::reset_machine();
+  pc::textmode(pc::kModeText);
+  pc::write_stdout("Quellix\n");
+  pc::Frame frame;
+  pc::render(frame);
+  ASSERT_EQ(frame.width, 640);
+  ScreenCapture capture;
+  IndexedPicture own;
+  capture.take(own, 640, 200);
+  int wrong = 0;
+  for (std::size_t i = 0; i < frame.rgb.size(); ++i)
+    wrong += own.palette[own.pixels[i]] != frame.rgb[i];
+  EXPECT_EQ(wrong, 0);
+  std::set<std::uint32_t> colours(frame.rgb.begin(), frame.rgb.end());
+  EXPECT_GE(colours.size(), 2u) << "the text shows";
+  IndexedPicture fitted;
+  capture.take(fitted, 320, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      wrong += fitted.palette[fitted.pixels[static_cast<std::size_t>(y * 320 + x)]] !=
+               frame.rgb[static_cast<std::size_t>(y * 640 + 2 * x)];
+  EXPECT_EQ(wrong, 0);
+  IndexedPicture again;
+  capture.take(again, 640, 200);
+  EXPECT_TRUE(again == own) << "the same text screen, the same indices and palette";
+
+  pc::textmode(pc::kModeGraphics);
+  pc::vga_ram[321] = 7;
+  pc::outportb(0x3C8, 7);
+  for (unsigned char c : {10, 20, 63}) pc::outportb(0x3C9, c);
+  IndexedPicture graphics;
+  capture.take(graphics, 320, 200);
+  EXPECT_EQ(graphics.pixels[321], 7);
+  EXPECT_EQ(graphics.pixels[320], 0);
+  const std::uint8_t seven[] = {10, 20, 63};
+  EXPECT_EQ(graphics.palette[7], pc::dac_rgb(seven));
 }
 
 TEST(Seconds, AreWholeOrHaveUpToThreeDecimals) {
