@@ -161,6 +161,7 @@ TEST_F(Animations, AReplayThatCannotShowTheStretchWritesNoFile) {
       {{"--replay", "damaged.qrec", "--gif", "x.gif", "--apng", "x.png"}, 2},
       {{"--replay", "game.qrec", "--gif", "x.gif", "--to", "900"}, 3},
       {{"--replay", "game.qrec", "--apng", "x.png", "--from", "900"}, 3},
+      {{"--replay", "game.qrec", "--gif", "x.gif", "--apng", "no-such-folder/x.png"}, 3},
       {{"--replay", "game.qrec", "--gif", "x.gif", "--from", "5", "--to", "4"}, 2},
       {{"--replay", "game.qrec", "--gif", "x.gif", "--from", "1,5"}, 2},
       {{"--replay", "game.qrec", "--from", "1"}, 2},
