@@ -20,9 +20,11 @@ for arg in "$@"; do
   esac
 done
 
-# Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots, zlib
-# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs.
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev)
+# Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots and
+# animated PNGs, giflib for GIFs of a replay, zlib for the recordings, CLI11 for the command
+# lines, Xlib for asking whether a window manager runs.
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libcli11-dev
+  libx11-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then

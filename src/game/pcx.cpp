@@ -151,6 +151,16 @@ void esiin(int x, int y, int xx, int yy, int xx2, int yy2, int luku, int luku2) 
   const int reach = (korkeus - 1) * 320 + words * 8;
   if (from != to && kohta + reach <= kBufferBytes && kohta2 + reach <= kBufferBytes) {
     const Bytes keep = keep_past(leveys - (words - 1) * 8);
+    // A ball, the cursor and most glyphs are one word a row: no loop across it.
+    if (words == 1) {
+      const unsigned char* s = from + kohta2;
+      unsigned char* d = to + kohta;
+      for (int row = 0; row < korkeus; ++row, s += 320, d += 320) {
+        const Bytes out = laid_over(s, d, keep);
+        std::memcpy(d, &out, sizeof out);
+      }
+      return;
+    }
     for (int row = 0; row < korkeus; ++row) {
       const unsigned char* s = from + kohta2 + row * 320;
       unsigned char* d = to + kohta + row * 320;

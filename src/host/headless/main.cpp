@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "data_files.h"
 #include "exit_status.h"
@@ -32,8 +33,9 @@ int main(int argc, char** argv) {
   the game's own  it ended by itself (0: quit from the menu; 1: it cannot start or met an error)
   0               the script is over while the game still runs
   2               a bad option, script or recording: nothing ran
-  3               this program cut the run short: --limit, a picture that cannot be written,
-                  a --shot-at past the recording's end, --out that cannot be written
+  3               this program cut the run short: --limit, a picture or an animation that
+                  cannot be written, a --shot-at, --from or --to past the recording's end,
+                  --out that cannot be written
   4               the replay went out of step with the game)");
   std::string time_text = "12:00:00.00";
   std::uint64_t limit_s = kDefaultLimitUs / 1000000;
@@ -67,8 +69,33 @@ int main(int argc, char** argv) {
                  "with --replay: a PNG of the screen at machine time MS (repeatable)")
       ->type_name("MS PNG")
       ->needs(replaying);
+  std::string gif_path;
+  std::string apng_path;
+  std::string from_text;
+  std::string to_text;
+  int scale = 1;
+  auto* gif = app.add_option("--gif", gif_path,
+                             "with --replay: the stretch from --from to --to as an animated GIF")
+                  ->type_name("FILE")
+                  ->needs(replaying);
+  auto* apng =
+      app.add_option("--apng", apng_path, "with --replay: the same stretch as an animated PNG")
+          ->type_name("FILE")
+          ->needs(replaying);
+  app.add_option("--from", from_text,
+                 "with --gif or --apng: where the stretch starts, in seconds of machine time "
+                 "(default: the start)")
+      ->type_name("S");
+  app.add_option("--to", to_text,
+                 "with --gif or --apng: where the stretch ends (default: the recording's end)")
+      ->type_name("S");
+  app.add_option("--scale", scale, "with --gif or --apng: each pixel as N x N (1 to 8)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8));
   try {
     app.parse(argc, argv);
+    for (const char* name : {"--from", "--to", "--scale"})
+      if (app.count(name) && !*gif && !*apng) throw CLI::RequiresError(name, "--gif or --apng");
     if (replay_path.empty() && script_path.empty())
       throw CLI::RequiredError("SCRIPT (or --replay FILE)");
   } catch (const CLI::ParseError& e) {
@@ -82,6 +109,30 @@ int main(int argc, char** argv) {
       return kStatusUsage;
     }
     replay.shots.emplace_back(*us, png);
+  }
+  if (!gif_path.empty() || !apng_path.empty()) {
+    AnimationOptions animation;
+    animation.gif = gif_path;
+    animation.apng = apng_path;
+    animation.scale = scale;
+    for (const auto& [name, text] : {std::pair{"--from", &from_text}, {"--to", &to_text}}) {
+      if (text->empty()) continue;
+      const auto us = parse_seconds(*text);
+      if (!us) {
+        std::cerr << kProgram << ": " << name << " " << *text << ": not a number of seconds\n";
+        return kStatusUsage;
+      }
+      if (text == &to_text)
+        animation.to_us = us;
+      else
+        animation.from_us = *us;
+    }
+    if (animation.to_us && *animation.to_us <= animation.from_us) {
+      std::cerr << kProgram << ": --to " << to_text << " is not after --from "
+                << (from_text.empty() ? "0" : from_text) << "\n";
+      return kStatusUsage;
+    }
+    replay.animation = animation;
   }
   if (!replay_path.empty()) {
     replay.file = replay_path;

@@ -102,6 +102,11 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
       options.out ? std::optional(fs::absolute(*options.out)) : std::nullopt;
   const std::optional<fs::path> record =
       options.record ? std::optional(fs::absolute(*options.record)) : std::nullopt;
+  std::optional<AnimationOptions> animating = options.animation;
+  if (animating) {
+    if (!animating->gif.empty()) animating->gif = fs::absolute(animating->gif).string();
+    if (!animating->apng.empty()) animating->apng = fs::absolute(animating->apng).string();
+  }
 
   std::optional<replay::ScratchFolder> scratch;
   try {
@@ -113,9 +118,13 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   std::size_t next_shot = 0;
   Stop stop;
   replay::Player player(recording, nullptr);
-  // Without shots there is nothing to do at each call: no hook, so the replay pays nothing there.
-  if (!shots.empty())
+  std::optional<AnimationExport> animation;
+  if (animating) animation.emplace(*animating);
+  // Without shots or animations there is nothing to do at each call: no hook, so the replay pays
+  // nothing there.
+  if (!shots.empty() || animation)
     player.on_call([&](std::uint64_t clock_after) {
+      if (animation && !animation->at_call(clock_after)) stop(animation->error());
       while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
         const auto& file = shots[next_shot++].second;
         pc::Frame frame;
@@ -145,6 +154,9 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
     } else if (next_shot < shots.size()) {
       result.message = "--shot-at " + ms_text(shots[next_shot].first) + ": the recording ends at " +
                        ms_text(recording.end_us) + " ms";
+      result.status = kStatusStopped;
+    } else if (animation && !animation->finish(recording.end_us)) {
+      result.message = animation->error();
       result.status = kStatusStopped;
     } else if (recording.cut_off) {
       // Played to where it stops: worth watching, but it is not the whole run.

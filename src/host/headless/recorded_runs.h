@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "animation.h"
 #include "runner.h"
 
 namespace quellix::headless {
@@ -29,6 +30,7 @@ struct ReplayOptions {
   // file.
   std::vector<std::pair<std::uint64_t, std::string>> shots;
   std::optional<std::filesystem::path> record;  // record the replay itself, too
+  std::optional<AnimationOptions> animation;    // a stretch of it as a GIF or an animated PNG
 };
 
 // Milliseconds as --shot-at takes them: whole, or with up to three decimals ("9880.903"), in
@@ -36,8 +38,9 @@ struct ReplayOptions {
 std::optional<std::uint64_t> parse_shot_time(std::string_view text);
 
 // Plays the recording back on a scratch copy of its SCORE.DAT with the current folder's
-// pictures. A recording refused (unreadable, damaged, other pictures) gives kStatusRefused and
-// a message that names the file.
+// pictures. An animation's files are written only when the replay goes well to the stretch's
+// end, and are named only once whole. A recording refused (unreadable, damaged, other pictures)
+// gives kStatusRefused and a message that names the file.
 RunResult run_replay(const ReplayOptions& options, const std::function<void()>& program);
 
 }  // namespace quellix::headless

@@ -111,9 +111,11 @@ GameWindow::GameWindow(SDL_Window* window) : window_(window) {
   SDL_StopTextInput();
   read_refresh_rate();
   remember_windowed_place();
+  x11_ = X11Present::attach(window_);
 }
 
 GameWindow::~GameWindow() {
+  x11_.reset();  // before the window and the display it is on
   if (staging_) SDL_FreeSurface(staging_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -319,7 +321,8 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
 
   if (full) {
     if (staging_) SDL_BlitSurface(staging_, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (!x11_ || !x11_->put(surface, &whole, 1)) SDL_UpdateWindowSurface(window_);
     return;
   }
   rects_.clear();
@@ -330,7 +333,8 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
       SDL_BlitSurface(staging_, &r, surface, &to);
     }
   }
-  SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  if (!x11_ || !x11_->put(surface, rects_.data(), static_cast<int>(rects_.size())))
+    SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 }  // namespace quellix::sdl

@@ -1,11 +1,12 @@
 // The desktop window and how the PC's display is put on it.
 //
 // The picture goes through the window surface, scaled by the program itself, and only the
-// parts that changed since the last present are written and sent. On a machine without a GPU
-// this is several times cheaper than SDL's renderer, which there draws through a software OpenGL
-// with a pool of threads and redraws the whole window every frame (docs/benchmark.md); with a
-// GPU the surface path still costs little, because a frame of this game changes a few hundred
-// pixels.
+// parts that changed since the last present are written and sent (on an X server by the
+// program itself, so that a present does not wait for the server: x11_present.h). On a machine
+// without a GPU this is several times cheaper than SDL's renderer, which there draws through a
+// software OpenGL with a pool of threads and redraws the whole window every frame
+// (docs/benchmark.md); with a GPU the surface path still costs little, because a frame of this game
+// changes a few hundred pixels.
 #pragma once
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "scaler.h"
 #include "settings.h"
 #include "viewport.h"
+#include "x11_present.h"
 
 namespace quellix::sdl {
 
@@ -83,6 +85,7 @@ class GameWindow {
   Scaler scaler_;
   std::vector<common::Rect> drawn_;
   std::vector<SDL_Rect> rects_;
+  std::unique_ptr<X11Present> x11_;  // on an X server: presents that do not wait for it
 };
 
 }  // namespace quellix::sdl
