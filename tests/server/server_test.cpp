@@ -192,8 +192,8 @@ TEST_P(ServerTest, CorsOnlyForTheConfiguredOrigin) {
     const auto get = c->Get("/api/table", {{"Origin", k.origin}});
     ASSERT_TRUE(get);
     EXPECT_EQ(get->get_header_value("Access-Control-Allow-Origin"), k.allowed) << k.origin;
-    const auto pre = c->Options("/api/games", {{"Origin", k.origin},
-                                               {"Access-Control-Request-Method", "POST"}});
+    const auto pre =
+        c->Options("/api/games", {{"Origin", k.origin}, {"Access-Control-Request-Method", "POST"}});
     ASSERT_TRUE(pre);
     EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), k.allowed) << k.origin;
   }
@@ -208,8 +208,7 @@ TEST_P(ServerTest, WithoutACorsOriginNoneIsAllowed) {
 }
 
 TEST_P(ServerTest, TheTablePageEscapesNamesAndLinksToTheGamesPage) {
-  start({"--page-url", "https://play.example/quellix/", "--public-url",
-         "https://scores.example/"});
+  start({"--page-url", "https://play.example/quellix/", "--public-url", "https://scores.example/"});
   auto c = client();
   const auto r = submit(*c, "(anom)", scored_game().recording);
   ASSERT_TRUE(r);
@@ -219,10 +218,10 @@ TEST_P(ServerTest, TheTablePageEscapesNamesAndLinksToTheGamesPage) {
   ASSERT_TRUE(page);
   EXPECT_EQ(page->get_header_value("Content-Type"), "text/html; charset=utf-8");
   EXPECT_NE(page->body.find("<td class=\"name\">(anom)</td>"), std::string::npos) << page->body;
-  const std::string watch = "https://play.example/quellix/?replay=https%3A%2F%2Fscores.example%2Fapi%2Fgames%2F" +
-                            std::to_string(id) + ".qrec";
-  EXPECT_NE(page->body.find("href=\"" + watch + "\">Watch</a>"), std::string::npos)
-      << page->body;
+  const std::string watch =
+      "https://play.example/quellix/?replay=https%3A%2F%2Fscores.example%2Fapi%2Fgames%2F" +
+      std::to_string(id) + ".qrec";
+  EXPECT_NE(page->body.find("href=\"" + watch + "\">Watch</a>"), std::string::npos) << page->body;
 }
 
 TEST_P(ServerTest, LogsOneLineARequest) {
@@ -241,8 +240,7 @@ TEST_P(ServerTest, LogsOneLineARequest) {
   EXPECT_NE(log.find("POST /api/games 422"), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values(sqlite_instance()),
-                         InstanceName());
+INSTANTIATE_TEST_SUITE_P(Stores, ServerTest, ::testing::Values(sqlite_instance()), InstanceName());
 
 }  // namespace
 }  // namespace quellix::scores::testing
