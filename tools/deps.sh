@@ -21,8 +21,12 @@ for arg in "$@"; do
 done
 
 # Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots, zlib
-# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs.
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev)
+# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs;
+# and the world table (quellix --submit, and the server quellix-scores that one build makes
+# beside the game): cpp-httplib for HTTP, nlohmann's JSON, SQLite for the table, OpenSSL's
+# libcrypto for the recordings' SHA-256 (and httplib's https).
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then
