@@ -219,15 +219,6 @@ void limit(int resource, rlim_t value) {
   setrlimit(resource, &r);
 }
 
-// No network for the replay: a network namespace of its own, where the kernel lets an
-// unprivileged process make one (inside a user namespace). Where it does not, the replay still
-// runs; it is the game, which opens no sockets, and the other limits stand.
-void leave_the_network() {
-#ifdef CLONE_NEWNET
-  if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) unshare(CLONE_NEWNET);
-#endif
-}
-
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
 void answer(const Verdict& v) {
@@ -242,6 +233,13 @@ void answer(const Verdict& v) {
 }
 
 }  // namespace
+
+// No network for the replay: a network namespace of its own, where the kernel lets an
+// unprivileged process make one (inside a user namespace; root needs none). Where it does not,
+// the replay still runs; it is the game, which opens no sockets, and the other limits stand.
+bool leave_the_network() {
+  return unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 || unshare(CLONE_NEWNET) == 0;
+}
 
 int child_main(const std::vector<std::string>& args) {
   if (args.size() != 5) {
