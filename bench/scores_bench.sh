@@ -40,6 +40,9 @@ start_server() { # start_server OPTIONS...
   exit 1
 }
 
+# The data files the server and the games read, as the build writes them.
+cmake --build "$build" --target quellix_data >/dev/null
+
 # Ten minutes of play (bench/play_script.sh, eight minutes of walls and level skips), then the
 # level's clock runs out: a game over after about ten minutes of game time.
 "$(dirname "$0")/play_script.sh" 8 >"$work/play.txt"
@@ -53,17 +56,29 @@ done
 
 start_server --workers 1
 echo "Server at rest: RSS $(rss_kb "$server") kB"
-t0=$(date +%s.%N)
+# One after the other on one worker: each answer's real time is a verification's whole cost on
+# one core (the child's start, its replay, the table's write), and the child's own CPU time comes
+# with the answer.
 for i in $(seq "$games"); do
+  t0=$(date +%s%N)
   curl -s -D "$work/h$i" -o "$work/a$i" -H 'Content-Type: application/octet-stream' \
     --data-binary "@$work/g$i/game.qrec" "http://127.0.0.1:$port/api/games?name=BENCH"
+  t1=$(date +%s%N)
+  id=$(sed -n 's/.*"id":\([0-9]*\).*/\1/p' "$work/a$i")
+  [ -n "$id" ] || { echo "game $i was refused: $(cat "$work/a$i")" >&2; exit 1; }
+  length=$(curl -s "http://127.0.0.1:$port/api/table?limit=100" |
+    grep -o "\"id\":$id,\"length_ms\":[0-9]*" | sed 's/.*://')
+  cpu=$(grep -h X-Quellix-Verification "$work/h$i" | sed 's/.*cpu_ms=\([0-9]*\).*/\1/')
+  rss=$(grep -h X-Quellix-Verification "$work/h$i" | sed 's/.*rss_kb=\([0-9]*\).*/\1/')
+  echo "$i $length $(((t1 - t0) / 1000000)) $cpu $rss" >>"$work/verified"
+  printf '  game %d: %6.1f s of game time, answered in %4d ms, replay CPU %4d ms, replay RSS %d kB\n' \
+    "$i" "$(echo "scale=1; $length / 1000" | bc)" $(((t1 - t0) / 1000000)) "$cpu" "$rss"
 done
-t1=$(date +%s.%N)
-grep -h '"score"' "$work"/a* >/dev/null || { echo "no game was accepted: $(cat "$work/a1")" >&2; exit 1; }
-length=$(sed -n 's/.*"length_ms":\([0-9]*\).*/\1/p' "$work/a1")
-echo "Verified $games games one after the other on one worker in $(echo "$t1 - $t0" | bc) s:" \
-  "$(echo "scale=2; $games / ($t1 - $t0)" | bc) verifications a second"
-grep -h X-Quellix-Verification "$work"/h* | sed 's/^/  /'
+# The games that ran their ten minutes (one that ended early and sat in the name entry is shown
+# above, not counted).
+awk '$2 >= 570000 { n++; wall += $3; cpu += $4 }
+  END { if (n) printf "Ten-minute games: %d; per verification %.0f ms answered, %.0f ms CPU in the replay: %.1f verifications a second on one core\n", n, wall / n, cpu / n, 1000 * n / wall }' \
+  "$work/verified"
 echo "Server after the verifications: RSS $(rss_kb "$server") kB, peak $(hwm_kb "$server") kB"
 
 # The table filled to TABLE entries for the readers: the games above, and rows of the same
@@ -77,5 +92,5 @@ if [[ $db != postgres* ]]; then
 fi
 start_server --threads 128
 echo "Server at rest with $(sqlite3 "$db" 'SELECT COUNT(*) FROM games' 2>/dev/null || echo '?') entries: RSS $(rss_kb "$server") kB"
-"$build/bench/table_readers/table_readers" "http://127.0.0.1:$port" "$readers" "$seconds"
+"$build/table_readers" "http://127.0.0.1:$port" "$readers" "$seconds"
 echo "Server after $readers readers: RSS $(rss_kb "$server") kB, peak $(hwm_kb "$server") kB"
