@@ -32,6 +32,8 @@ packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-d
 if [ "$job" = test ]; then
   # The unit tests.
   packages+=(libgtest-dev)
+  # The world table's benchmark fills its table with sqlite3 and asks the server with curl.
+  packages+=(sqlite3 curl bc)
   # Installing and packaging, and the checks of the installed files.
   packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
   # The sanitizer build with clang, and its sanitizer run-time.
