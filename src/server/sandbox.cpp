@@ -148,6 +148,9 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], kVerdictFd);
+  // Nothing else of the server's goes with it: not its listening socket, not its clients'
+  // connections (the HTTP library does not mark them close-on-exec), not the table's file.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kVerdictFd + 1);
   posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
   pid_t pid = 0;
   const int spawned =

@@ -1,6 +1,7 @@
 // The server's small parts: the names it takes, the page's escaping, the rate, the digest, the
 // child's verdict line, and the service's answers around a verifier that is told what to say.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 
 #include "other_process.h"
 #include "player_name.h"
+#include "run_headless.h"
 #include "rate_limit.h"
 #include "sandbox.h"
 #include "service.h"
@@ -257,6 +259,37 @@ TEST(Sandbox, AChildOffTheNetworkCannotReachTheServersAddress) {
   close(listener);
   if (status == 77) GTEST_SKIP() << "this kernel lets no process here leave the network";
   EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace quellix::scores
+
+namespace quellix::scores {
+namespace {
+
+TEST(Sandbox, TheChildGetsNoneOfTheServersOpenFiles) {
+  quellix::testing::TempDir dir;
+  // A stand-in for the child that tells which descriptors it was given, as its verdict.
+  const auto program = dir / "child.sh";
+  quellix::testing::write_file(
+      program,
+      "#!/bin/sh\n"
+      "echo \"{\\\"accepted\\\":false,\\\"reason\\\":\\\" $(ls /proc/$$/fd | tr '\\n' ' ')\\\"}\" "
+      ">&3\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  // Open without close-on-exec, as the HTTP library leaves its sockets.
+  const int raw = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(raw, 0);
+  const int open_socket = fcntl(raw, F_DUPFD, 20);  // well clear of the child's own
+  close(raw);
+  ASSERT_GE(open_socket, 20);
+  SandboxOptions options;
+  options.program = program;
+  options.verify.data_folder = dir.path();
+  const Verdict v = verify_in_child("bytes", options);
+  close(open_socket);
+  ASSERT_NE(v.reason.find(" 3 "), std::string::npos) << v.reason;  // its verdict's own
+  EXPECT_EQ(v.reason.find(" " + std::to_string(open_socket) + " "), std::string::npos) << v.reason;
 }
 
 }  // namespace
