@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (quellix, quellix-scores) into build/package/ from a copy of the files git tracks, then checks it
-# with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
+# Builds the Debian packages (quellix, quellix-scores) into build/package/ from a copy of the files
+# git tracks, then checks them with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
