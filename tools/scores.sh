@@ -34,6 +34,8 @@ build/release/quellix-scores --db "$db" --listen "127.0.0.1:$scores_port" \
   --public-url "http://localhost:$scores_port" &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-echo "The world table is at http://localhost:$scores_port/ (its page: $page?scores=http://localhost:$scores_port)"
-# The page is told its server in its address; tools/web.sh builds and serves it.
-PORT=$page_port QUELLIX_SCORES_URL="http://localhost:$scores_port" tools/web.sh
+# The page is told its server in its own address (?scores=), so that the page's build stays free
+# of this machine's; tools/web.sh builds and serves it.
+echo "The world table is at http://localhost:$scores_port/;" \
+  "play with it at ${page}?scores=http://localhost:$scores_port"
+PORT=$page_port tools/web.sh
