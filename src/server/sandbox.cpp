@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +250,9 @@ int child_main(const std::vector<std::string>& args) {
     answer(refused("the verifier was started wrongly"));
     return 2;
   }
+  // A replay whose server is gone has no one to answer: it ends with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() == 1) return 3;
   const unsigned cpu = static_cast<unsigned>(number(args[3]));
   const std::uint64_t memory = number(args[4]);
   if (cpu > 0) limit(RLIMIT_CPU, cpu);
