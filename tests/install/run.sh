@@ -172,13 +172,15 @@ desktop-file-validate "$prefix/share/applications/quellix.desktop" && ok "deskto
   fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/quellix.metainfo.xml" >"$work/as" 2>&1 &&
   ok "appstreamcli validate" || { fail "appstreamcli validate:"; cat "$work/as" >&2; }
-LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-  man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man6/quellix.6" >/dev/null 2>"$work/man.err"
-if [ -s "$work/man.err" ]; then
-  fail "man -l warns:"; cat "$work/man.err" >&2
-else
-  ok "man -l renders the page without warnings"
-fi
+for page in man6/quellix.6 man8/quellix-scores.8; do
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" >/dev/null 2>"$work/man.err"
+  if [ -s "$work/man.err" ]; then
+    fail "man -l warns on $page:"; cat "$work/man.err" >&2
+  else
+    ok "man -l renders $page without warnings"
+  fi
+done
 
 # ---- what a player's build asks for ---------------------------------------------------------
 # The play command installs only tools/deps.sh's first set: the release configuration may not
