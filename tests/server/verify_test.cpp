@@ -31,10 +31,12 @@ class Verify : public ::testing::Test {
     o.data_folder = testing::data_folder();
     return o;
   }
-  static Verdict verify_recording(std::string_view bytes, const VerifyOptions& o) {
+  static Verdict verify_recording(std::string_view bytes, const VerifyOptions& o,
+                                  unsigned cpu_seconds = 60) {
     SandboxOptions sandbox;
     sandbox.program = QUELLIX_SCORES;
     sandbox.verify = o;
+    sandbox.cpu_seconds = cpu_seconds;
     return verify_in_child(bytes, sandbox);
   }
   static RecordedGame* scored_;
@@ -70,6 +72,21 @@ TEST_F(Verify, ARecordingLongerThanTheBudgetIsRefusedBeforeItRuns) {
   EXPECT_FALSE(v.accepted);
   EXPECT_NE(v.reason.find("longer than this server replays (60.0 s)"), std::string::npos)
       << v.reason;
+}
+
+TEST_F(Verify, AReplayPastItsCpuTimeIsStoppedAndRefused) {
+  // The game over, then twenty minutes in the hi-score entry, whose loop never waits: the
+  // dearest game time there is, several seconds of CPU to replay.
+  const RecordedGame dear = testing::record_game(
+      "wait 500\nmouse 160 100\nclick left\nmouse 68 98\nclick left\nwait 125000\n"
+      "wait 1200000\n");
+  const Verdict v = verify_recording(dear.recording, options(), 1);
+  EXPECT_FALSE(v.accepted);
+  EXPECT_NE(v.reason.find("more CPU time than the server allows (1 s)"), std::string::npos)
+      << v.reason;
+  // Stopped at its limit, not at its end.
+  EXPECT_GE(v.cpu_ms, 900);
+  EXPECT_LT(v.cpu_ms, 2500);
 }
 
 TEST_F(Verify, ForgedInputNeverGivesTheClaimedScore) {
