@@ -40,6 +40,7 @@ constexpr bool kAddressSanitizer = false;
 std::string verdict_line(const Verdict& v) {
   json j;
   j["accepted"] = v.accepted;
+  if (v.max_rss_kb >= 0) j["rss_kb"] = v.max_rss_kb;
   if (v.accepted) {
     j["score"] = v.score;
     j["level"] = v.level;
@@ -59,6 +60,8 @@ Verdict parse_verdict_line(std::string_view line) {
     return v;
   }
   v.accepted = j["accepted"].get<bool>();
+  if (j.contains("rss_kb") && j["rss_kb"].is_number_integer())
+    v.max_rss_kb = j["rss_kb"].get<std::int64_t>();
   if (v.accepted) {
     v.score = j.value("score", std::int64_t{0});
     v.level = j.value("level", 0);
@@ -195,7 +198,8 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
                               (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000;
   Verdict v = finish(timed_out, status, output, options);
   v.cpu_ms = cpu_ms;
-  v.max_rss_kb = used.ru_maxrss;
+  // The child's own peak, which it tells: the kernel's count for a spawned child starts from
+  // the server's size before the exec, and would say the server's size for every small replay.
   return v;
 }
 
@@ -224,6 +228,15 @@ void limit(int resource, rlim_t value) {
 }
 
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
+
+// The largest this process has been since it started the replay's program (VmHWM), in kB.
+std::int64_t own_peak_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.starts_with("VmHWM:")) return std::strtoll(line.c_str() + 6, nullptr, 10);
+  return -1;
+}
 
 void answer(const Verdict& v) {
   const std::string line = verdict_line(v);
@@ -275,6 +288,7 @@ int child_main(const std::vector<std::string>& args) {
   } catch (const std::exception& e) {
     v = refused(std::string("the replay failed: ") + e.what());
   }
+  v.max_rss_kb = own_peak_kb();
   answer(v);
   return 0;
 }

@@ -89,6 +89,32 @@ TEST_F(Verify, AReplayPastItsCpuTimeIsStoppedAndRefused) {
   EXPECT_LT(v.cpu_ms, 2500);
 }
 
+TEST_F(Verify, ARecordingThatUnpacksPastItsMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer the replay has no memory limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "under AddressSanitizer the replay has no memory limit";
+#endif
+#endif
+  // Well-formed events, a key byte again and again, packed a thousand to one: a file of a few
+  // hundred kilobytes that asks for 160 MB once unpacked, past a limit of 96 MB.
+  std::string keys;
+  keys.reserve(160u << 20);
+  while (keys.size() < (160u << 20)) keys += "\x05\x1e";
+  const std::string bomb = testing::with_events(scored_->recording, keys);
+  keys = std::string();
+  ASSERT_LT(bomb.size(), 1u << 20);
+  SandboxOptions sandbox;
+  sandbox.program = QUELLIX_SCORES;
+  sandbox.verify = options();
+  sandbox.memory_bytes = 96ULL << 20;
+  const Verdict v = verify_in_child(bomb, sandbox);
+  EXPECT_FALSE(v.accepted);
+  EXPECT_NE(v.reason.find("more memory than the server allows"), std::string::npos) << v.reason;
+  EXPECT_LT(v.max_rss_kb, 96 * 1024);
+}
+
 TEST_F(Verify, ForgedInputNeverGivesTheClaimedScore) {
   const Verdict honest = verify_recording(scored_->recording, options());
   ASSERT_TRUE(honest.accepted) << honest.reason;
