@@ -25,12 +25,22 @@ ServerProcess::ServerProcess(const std::string& db, const std::vector<std::strin
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const std::string err = (dir_ / "stderr").string();
+  // Its replays' folders go into this test's own, so that a server killed in the middle of one
+  // leaves nothing behind once the test is done.
+  const auto tmp = dir_ / "tmp";
+  std::filesystem::create_directory(tmp);
+  std::vector<std::string> env_text{"TMPDIR=" + tmp.string()};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "TMPDIR=", 7) != 0) env_text.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : env_text) envp.push_back(e.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start quellix-scores");
   // It says where it listens as soon as it does; a server that ends first said why.
