@@ -31,6 +31,11 @@ struct Options {
   std::optional<std::filesystem::path> replay;
   // List the recordings and the hi-score entries that can be watched, and end.
   bool list_recordings = false;
+  // Send this recording to a world table server instead of playing (no window): under this
+  // name, to this server.
+  std::optional<std::filesystem::path> submit;
+  std::string name;
+  std::string server;
 };
 
 struct CommandLine {
