@@ -3,7 +3,7 @@
 #
 # A room is a name and the folders that hold it, from the top of the tree. A file's room is the
 # one whose folder is the longest start of its path; files in no room are not checked.
-set(QUELLIX_ROOMS game pc common replay png headless sdl web tools tests fuzz bench)
+set(QUELLIX_ROOMS game pc common replay png headless sdl web server tools tests fuzz bench)
 
 set(QUELLIX_ROOM_game src/game)
 set(QUELLIX_ROOM_pc src/pc)
@@ -14,6 +14,8 @@ set(QUELLIX_ROOM_png src/host/png)
 set(QUELLIX_ROOM_headless src/host/headless)
 set(QUELLIX_ROOM_sdl src/host/sdl)
 set(QUELLIX_ROOM_web src/host/web)
+# The world table's server.
+set(QUELLIX_ROOM_server src/server)
 set(QUELLIX_ROOM_tools tools)
 set(QUELLIX_ROOM_tests tests)
 set(QUELLIX_ROOM_fuzz fuzz)
@@ -38,13 +40,16 @@ set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include})
 # and runner), as the fuzzers do; the rest of the headless program is not the page's.
 set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include}
   src/host/headless/keys.h src/host/headless/runner.h src/host/headless/script.h)
+# The world table's server replays what it is sent as the headless host does: the game through
+# its one header, the machine, the replay player and the headless runner, never a window.
+set(QUELLIX_MAY_INCLUDE_server common replay headless pc src/game/game.h)
 # mkassets draws the game's font from the game's own table and writes PNG pictures for docs/.
 set(QUELLIX_MAY_INCLUDE_tools game pc png)
 # The tests look at every room from outside.
 set(QUELLIX_MAY_INCLUDE_tests ${QUELLIX_ROOMS})
 # The fuzzers and the soak feed the game's readers and the headless host; their seeds are drawn
 # by mkassets.
-set(QUELLIX_MAY_INCLUDE_fuzz game pc common replay png headless tools)
+set(QUELLIX_MAY_INCLUDE_fuzz game pc common replay png headless server tools)
 # The benchmarks' bare loop is plain SDL2, a yardstick free of the game.
 set(QUELLIX_MAY_INCLUDE_bench)
 
