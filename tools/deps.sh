@@ -23,11 +23,15 @@ done
 # Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots, zlib
 # for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs.
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev)
+# The world table's server can keep its table in PostgreSQL, where several servers share one.
+packages+=(libpqxx-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then
   # The unit tests.
   packages+=(libgtest-dev)
+  # The world table's tests on PostgreSQL start throwaway clusters of Debian's server.
+  packages+=(postgresql)
   # Installing and packaging, and the checks of the installed files.
   packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
   # The sanitizer build with clang, and its sanitizer run-time.
