@@ -41,8 +41,9 @@ set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include})
 set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include}
   src/host/headless/keys.h src/host/headless/runner.h src/host/headless/script.h)
 # The world table's server replays what it is sent as the headless host does: the game through
-# its one header, the machine, the replay player and the headless runner, never a window.
-set(QUELLIX_MAY_INCLUDE_server common replay headless pc src/game/game.h)
+# its entry point, the machine and the replay player, never a window; while it replays it reads
+# the status line's figures through the game's one window on them (progress.h).
+set(QUELLIX_MAY_INCLUDE_server common replay headless pc src/game/game.h src/game/progress.h)
 # mkassets draws the game's font from the game's own table and writes PNG pictures for docs/.
 set(QUELLIX_MAY_INCLUDE_tools game pc png)
 # The tests look at every room from outside.

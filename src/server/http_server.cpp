@@ -1,0 +1,115 @@
+#include "http_server.h"
+
+#include <httplib.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace quellix::scores {
+
+struct HttpServer::Impl {
+  httplib::Server server;
+};
+
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+void put(const Response& from, httplib::Response& to) {
+  to.status = from.status;
+  for (const auto& [name, value] : from.headers) to.set_header(name, value);
+  if (!from.content_type.empty() || !from.body.empty())
+    to.set_content(from.body, from.content_type.empty() ? "text/plain" : from.content_type);
+}
+
+std::string now_text() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+
+}  // namespace
+
+HttpServer::HttpServer(Service& service, HttpOptions options)
+    : impl_(std::make_unique<Impl>()), service_(service), options_(std::move(options)) {
+  if (!options_.log)
+    options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  httplib::Server& s = impl_->server;
+  const int threads = std::max(options_.threads, 1);
+  s.new_task_queue = [threads] {
+    return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+  };
+  // One byte more than the largest recording: the service tells a too large one why.
+  s.set_payload_max_length(service_.options().max_body + 1);
+  s.set_read_timeout(options_.read_timeout_s, 0);
+  s.set_write_timeout(options_.write_timeout_s, 0);
+  s.set_keep_alive_timeout(5);
+
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+    Request r;
+    r.method = req.method;
+    r.path = req.path;
+    for (const auto& [k, v] : req.params) r.query.emplace(k, v);
+    for (const auto& [k, v] : req.headers) r.headers.emplace(lower(k), v);
+    r.body = req.body;
+    r.remote = req.remote_addr;
+    put(service_.handle(r), res);
+  };
+  const std::string any = ".*";
+  s.Get(any, handler);
+  s.Post(any, handler);
+  s.Put(any, handler);
+  s.Delete(any, handler);
+  s.Options(any, handler);
+  s.Patch(any, handler);
+  // Refusals httplib makes before the service sees the request (too large, malformed) get the
+  // same JSON body as the service's own.
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    const char* why = res.status == 413   ? "the recording is larger than the server takes"
+                      : res.status == 408 ? "the request took too long to arrive"
+                      : res.status == 414 ? "the address is too long"
+                      : res.status == 404 ? "no such page"
+                                          : "the request is malformed";
+    put(Service::error(res.status, why), res);
+  });
+  s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    char line[512];
+    std::snprintf(line, sizeof line, "%s %s %s %.200s %d %zu", now_text().c_str(),
+                  req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
+                  res.body.size());
+    options_.log(line);
+  });
+}
+
+HttpServer::~HttpServer() { stop(); }
+
+bool HttpServer::bind() {
+  httplib::Server& s = impl_->server;
+  if (options_.port == 0) {
+    port_ = s.bind_to_any_port(options_.host);
+  } else {
+    port_ = s.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  }
+  if (port_ <= 0) {
+    error_ = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    return false;
+  }
+  return true;
+}
+
+bool HttpServer::serve() { return impl_->server.listen_after_bind(); }
+
+void HttpServer::stop() {
+  if (impl_) impl_->server.stop();
+}
+
+}  // namespace quellix::scores
