@@ -35,7 +35,8 @@ set(QUELLIX_MAY_INCLUDE_replay pc common)
 set(QUELLIX_MAY_INCLUDE_png pc common)
 set(quellix_host_may_include common replay png pc src/game/game.h)
 set(QUELLIX_MAY_INCLUDE_headless ${quellix_host_may_include})
-set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include})
+# The desktop sends a recording to the world table with the server room's small client.
+set(QUELLIX_MAY_INCLUDE_sdl ${quellix_host_may_include} src/server/submit_client.h)
 # The page's script mode runs input scripts with the headless host's script library (its reader
 # and runner), as the fuzzers do; the rest of the headless program is not the page's.
 set(QUELLIX_MAY_INCLUDE_web ${quellix_host_may_include}

@@ -82,10 +82,11 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
     put(Service::error(res.status, why), res);
   });
   s.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    char line[512];
-    std::snprintf(line, sizeof line, "%s %s %s %.200s %d %zu", now_text().c_str(),
+    char line[640];
+    const std::string used = res.get_header_value(kVerificationHeader);
+    std::snprintf(line, sizeof line, "%s %s %s %.200s %d %zu%s%.100s", now_text().c_str(),
                   req.remote_addr.c_str(), req.method.c_str(), req.path.c_str(), res.status,
-                  res.body.size());
+                  res.body.size(), used.empty() ? "" : " ", used.c_str());
     options_.log(line);
   });
 }

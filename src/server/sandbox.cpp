@@ -100,6 +100,9 @@ Verdict cannot_now(std::string why) {
   return v;
 }
 
+Verdict finish(bool timed_out, int status, const std::string& output,
+               const SandboxOptions& options);
+
 }  // namespace
 
 Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
@@ -181,8 +184,21 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
   close(out_pipe[0]);
   if (timed_out) kill(pid, SIGKILL);
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  rusage used{};
+  while (wait4(pid, &status, 0, &used) < 0 && errno == EINTR) {
   }
+  const std::int64_t cpu_ms = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000LL +
+                              (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1000;
+  Verdict v = finish(timed_out, status, output, options);
+  v.cpu_ms = cpu_ms;
+  v.max_rss_kb = used.ru_maxrss;
+  return v;
+}
+
+namespace {
+
+Verdict finish(bool timed_out, int status, const std::string& output,
+               const SandboxOptions& options) {
   if (timed_out)
     return refused("the replay took longer than the server allows (" +
                    std::to_string(options.wall_seconds) + " s)");
@@ -197,8 +213,6 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
   if (end == std::string::npos) return cannot_now("the verifier gave no answer");
   return parse_verdict_line(std::string_view(output).substr(0, end));
 }
-
-namespace {
 
 void limit(int resource, rlim_t value) {
   rlimit r{value, value};

@@ -158,11 +158,26 @@ Response Service::submit(const Request& request) {
     return r;
   }
   Verdict verdict;
+  int running = 0;
   {
     Slot slot(workers_);
-    verdict = verifier_.verify(request.body);
+    running = ++running_;
+    try {
+      verdict = verifier_.verify(request.body);
+    } catch (...) {
+      --running_;
+      throw;
+    }
+    --running_;
   }
-  if (!verdict.accepted) return error(verdict.server_side ? 503 : 422, verdict.reason);
+  const std::string used = "cpu_ms=" + std::to_string(verdict.cpu_ms) +
+                           " rss_kb=" + std::to_string(verdict.max_rss_kb) +
+                           " running=" + std::to_string(running);
+  if (!verdict.accepted) {
+    Response r = error(verdict.server_side ? 503 : 422, verdict.reason);
+    r.headers.emplace_back(kVerificationHeader, used);
+    return r;
+  }
 
   NewGame game;
   game.name = *kept;
@@ -173,8 +188,10 @@ Response Service::submit(const Request& request) {
   game.recording = request.body;
   game.date_unix = static_cast<std::int64_t>(std::time(nullptr));
   const Added added = store_.add(game);
-  return answer(added, added.already_there ? score_of(added) : verdict.score,
-                added.already_there ? 200 : 201);
+  Response r = answer(added, added.already_there ? score_of(added) : verdict.score,
+                      added.already_there ? 200 : 201);
+  r.headers.emplace_back(kVerificationHeader, used);
+  return r;
 }
 
 Response Service::table(const Request& request) {

@@ -2,6 +2,7 @@
 // out. The HTTP server (http_server.h) feeds it, and so does the fuzzer.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -54,6 +55,10 @@ struct Response {
   std::vector<std::pair<std::string, std::string>> headers;
 };
 
+// The header each verified submission's answer carries, and its log line shows: what the replay
+// used ("cpu_ms=31 rss_kb=5120 running=2", running counting this one).
+inline constexpr const char* kVerificationHeader = "X-Quellix-Verification";
+
 class Service {
  public:
   Service(Store& store, Verifier& verifier, ServiceOptions options);
@@ -75,6 +80,7 @@ class Service {
   ServiceOptions options_;
   RateLimit rate_;
   std::counting_semaphore<1024> workers_;
+  std::atomic<int> running_{0};
 };
 
 }  // namespace quellix::scores

@@ -15,6 +15,10 @@ struct Verdict {
   std::string reason;  // why it was refused, when it was
   // Refused for the server's own trouble (no folder, no child process), not the file's.
   bool server_side = false;
+  // What the child that replayed it used, when it ran in one: CPU time and its largest
+  // resident size.
+  std::int64_t cpu_ms = -1;
+  std::int64_t max_rss_kb = -1;
   std::int64_t score = 0;
   int level = 0;
   std::int64_t length_ms = 0;

@@ -15,10 +15,12 @@
 #include "game_folder.h"
 #include "game_run.h"
 #include "game_window.h"
+#include "header.h"
 #include "install_paths.h"
 #include "old_score_file.h"
 #include "options.h"
 #include "sdl_host.h"
+#include "submit_client.h"
 #include "window_start.h"
 #include "xdg_folders.h"
 
@@ -89,12 +91,30 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
   return status;
 }
 
+// --submit: the recording goes to the world table, which replays it; no window, no game folder.
+int submit(const quellix::sdl::Options& options) {
+  const std::string file = options.submit->string();
+  const auto bytes = quellix::replay::read_whole(*options.submit);
+  if (!bytes) {
+    std::cerr << "quellix: " << file << ": cannot be read\n";
+    return kStatusRefused;
+  }
+  const auto sent = quellix::scores::submit_recording(options.server, options.name, *bytes);
+  if (sent.accepted) {
+    std::cout << file << ": " << quellix::scores::submitted_text(sent) << "\n";
+    return 0;
+  }
+  std::cerr << "quellix: " << file << ": " << quellix::scores::submitted_text(sent) << "\n";
+  return sent.status >= 400 && sent.status < 500 ? kStatusRefused : kStatusError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
+  if (command_line.options.submit) return submit(command_line.options);
   const auto& dir = command_line.options.dir;
   // A recording named on the command line is where the player was when they named it, and one
   // that cannot be replayed is refused before any window shows.

@@ -78,6 +78,20 @@ void add_options(CLI::App& app, Options& options) {
                "switches)");
   app.add_option("--replay", options.replay, "watch the recorded game FILE again")
       ->type_name("FILE");
+  auto* submit = app.add_option("--submit", options.submit,
+                                "send the recorded game FILE to a world table, which replays "
+                                "it and prints the rank and the verified score; no window")
+                     ->type_name("FILE");
+  auto* name = app.add_option("--name", options.name,
+                              "with --submit: the name in the table, 1 to 14 letters, digits "
+                              "and spaces")
+                   ->type_name("NAME");
+  auto* server = app.add_option("--server", options.server,
+                                "with --submit: the table's server, http://HOST:PORT")
+                     ->type_name("URL");
+  submit->needs(name)->needs(server)->excludes("--replay");
+  name->needs(submit);
+  server->needs(submit);
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ struct Options {
   bool integer_scale = false;
   // Play this recording back instead of a new game.
   std::optional<std::filesystem::path> replay;
+  // Send this recording to a world table server instead of playing (no window): under this
+  // name, to this server.
+  std::optional<std::filesystem::path> submit;
+  std::string name;
+  std::string server;
 };
 
 struct CommandLine {
