@@ -1,6 +1,6 @@
 // table_readers HOST PORT READERS SECONDS PATH: READERS threads, each with a connection of its
-// own kept open, ask for PATH one request after another for SECONDS, and the answer times of
-// them all come out as one line: requests, requests a second, median, p99 and the slowest, in
+// own kept open (made, with a first request, before the clock starts), ask for PATH one request
+// after another for SECONDS, and the answer times of them all come out as one line: requests, requests a second, median, p99 and the slowest, in
 // milliseconds, and how many answers were not 200.
 #include <httplib.h>
 
@@ -52,13 +52,23 @@ int main(int argc, char** argv) {
       client.set_keep_alive(true);
       client.set_read_timeout(60, 0);
       auto& mine = times[static_cast<std::size_t>(r)];
+      // The connection is made, and the first answer had, before the clock starts: what is
+      // timed is the answers to readers already there, not the making of a hundred connections.
+      if (!client.Get(path.c_str())) ++failed[static_cast<std::size_t>(r)];
       ++ready;
       while (!go.load()) std::this_thread::yield();
       while (Clock::now() < end) {
         const auto start = Clock::now();
         const auto answer = client.Get(path.c_str());
         const auto took = std::chrono::duration<double, std::milli>(Clock::now() - start);
-        if (!answer || answer->status != 200) ++failed[static_cast<std::size_t>(r)];
+        if (!answer || answer->status != 200) {
+          if (failed[static_cast<std::size_t>(r)]++ == 0) {
+            const std::string what = answer ? "status " + std::to_string(answer->status)
+                                            : httplib::to_string(answer.error());
+            std::fprintf(stderr, "table_readers: reader %d: %s after %.0f ms\n", r, what.c_str(),
+                         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+          }
+        }
         mine.push_back(took.count());
       }
     });
