@@ -109,10 +109,13 @@ test('a finished game is sent under its name, ranked, listed and watchable', { t
     const page = await openPage(context, `?scores=${encodeURIComponent(scores.url)}`);
     const panel = page.locator('#world-table');
     await panel.locator('.list-status', { hasText: 'No games yet.' }).waitFor();
-    // Beside the game, not over it.
+    // Beside the game (or below it), never over it.
     const stage = await page.locator('#stage').boundingBox();
     const aside = await panel.boundingBox();
-    assert.ok(stage.x + stage.width <= aside.x + 1, `the stage ${JSON.stringify(stage)} runs under ${JSON.stringify(aside)}`);
+    const apart =
+      stage.x + stage.width <= aside.x + 1 || aside.x + aside.width <= stage.x + 1 ||
+      stage.y + stage.height <= aside.y + 1 || aside.y + aside.height <= stage.y + 1;
+    assert.ok(apart, `the stage ${JSON.stringify(stage)} and the table ${JSON.stringify(aside)} overlap`);
 
     assert.equal(await panel.locator('form.submit').isVisible(), false, 'a form before any game');
     // The game's name entry types capitals only.
@@ -207,5 +210,24 @@ test("the page's build can name the server, and the address overrides it", { tim
     await context.close();
     fs.rmSync(config, { force: true });
     fs.symlinkSync(builtConfig, config);
+  }
+});
+
+test("in a page with a bar for panels, the table goes into it", { timeout: guard }, async () => {
+  const index = path.join(site, 'index.html');
+  const builtIndex = fs.readlinkSync(index);
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  try {
+    const html = fs.readFileSync(index, 'utf8');
+    fs.unlinkSync(index);
+    fs.writeFileSync(index, html.replace('</main>', '</main>\n<aside id="side"></aside>'));
+    const page = await openPage(context, `?scores=${encodeURIComponent(scores.url)}`);
+    await page.locator('#side > section#world-table[data-state=shown]').waitFor();
+    assert.equal(await page.locator('body > #world-table').count(), 0);
+    assert.equal(await page.evaluate(() => document.body.classList.contains('with-world-table')), false);
+  } finally {
+    await context.close();
+    fs.rmSync(index, { force: true });
+    fs.symlinkSync(builtIndex, index);
   }
 });

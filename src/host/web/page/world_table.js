@@ -30,6 +30,7 @@
   var nameField = null;
   var submitButton = null;
   var answer = null;
+  var toggle = null;
 
   function element(tag, attributes, text) {
     var e = document.createElement(tag);
@@ -167,11 +168,14 @@
     submitButton.disabled = false;
     form.hidden = false;
     panel.classList.add('open');
+    toggle.setAttribute('aria-expanded', 'true');
   }
 
   function build() {
-    panel = element('aside', { id: 'world-table', 'aria-label': 'The world table' });
-    var toggle = element('button', { type: 'button', class: 'toggle', 'aria-expanded': 'false' }, 'World table');
+    // In the page's bar for panels beside the picture where it has one; else a column of its own.
+    var side = document.getElementById('side');
+    panel = element(side ? 'section' : 'aside', { id: 'world-table', 'aria-label': 'The world table' });
+    toggle = element('button', { type: 'button', class: 'toggle', 'aria-expanded': 'false' }, 'World table');
     toggle.addEventListener('click', function () {
       var open = panel.classList.toggle('open');
       toggle.setAttribute('aria-expanded', open ? 'true' : 'false');
@@ -204,8 +208,12 @@
     listStatus = element('p', { class: 'list-status', role: 'status' });
     body.appendChild(listStatus);
     panel.appendChild(body);
-    document.body.appendChild(panel);
-    document.body.classList.add('with-world-table');
+    if (side) {
+      side.appendChild(panel);
+    } else {
+      document.body.appendChild(panel);
+      document.body.classList.add('with-world-table');
+    }
     // The picture fits itself into what the panel leaves of the window.
     window.dispatchEvent(new Event('resize'));
   }
