@@ -209,3 +209,9 @@ std::string PgCluster::create_database() {
 }
 
 }  // namespace quellix::testing
+
+// LeakSanitizer's suppressions for every program that runs a cluster: libpqxx 6.4 keeps the
+// PGresult of the error with which the server ends a session (a restart, pg_terminate_backend)
+// and never frees it, one per broken connection. Only allocations made inside libpqxx match;
+// what the project's own code allocates is still checked.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
