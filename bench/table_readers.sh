@@ -103,10 +103,9 @@ echo "$readers readers, $seconds s a round, $entries games, $limit a request, $t
 for name in sqlite postgresql; do echo "$name at rest: $(rss "${pid[$name]}")"; done
 for round in $(seq "$rounds"); do
   for name in sqlite postgresql; do
-    # A reader that is answered other than 200 ends with 1; its line says how often.
-    "$readers_program" 127.0.0.1 "${port[$name]}" "$readers" 2 "$path" >"$work/warm-up" ||
-      echo "round $round, $name, warm-up: $(cat "$work/warm-up")"
-    line=$("$readers_program" 127.0.0.1 "${port[$name]}" "$readers" "$seconds" "$path") || true
+    "$readers_program" "http://127.0.0.1:${port[$name]}" "$readers" 2 "$path" >"$work/warm-up"
+    grep -q ' failures 0 ' "$work/warm-up" || echo "round $round, $name, warm-up: $(cat "$work/warm-up")"
+    line=$("$readers_program" "http://127.0.0.1:${port[$name]}" "$readers" "$seconds" "$path")
     echo "round $round, $name: $line; server $(rss "${pid[$name]}")"
   done
 done

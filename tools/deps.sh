@@ -21,10 +21,13 @@ for arg in "$@"; do
 done
 
 # Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots, zlib
-# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs.
-packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev)
-# The world table's server can keep its table in PostgreSQL, where several servers share one.
-packages+=(libpqxx-dev)
+# for the recordings, CLI11 for the command lines, Xlib for asking whether a window manager runs;
+# and the world table (quellix --submit, and the server quellix-scores that one build makes
+# beside the game): cpp-httplib for HTTP, nlohmann's JSON, SQLite for the table, OpenSSL's
+# libcrypto for the recordings' SHA-256 (and httplib's https); libpqxx for a table in
+# PostgreSQL, where several servers share one.
+packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libcli11-dev libx11-dev
+  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libpqxx-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then
@@ -32,6 +35,8 @@ if [ "$job" = test ]; then
   packages+=(libgtest-dev)
   # The world table's tests on PostgreSQL start throwaway clusters of Debian's server.
   packages+=(postgresql)
+  # The world table's benchmark fills its table with sqlite3 and asks the server with curl.
+  packages+=(sqlite3 curl bc)
   # Installing and packaging, and the checks of the installed files.
   packages+=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db)
   # The sanitizer build with clang, and its sanitizer run-time.

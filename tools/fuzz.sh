@@ -10,7 +10,11 @@ jobs=${2:-1}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" >/dev/null
 build=$PWD/build/fuzz
-readers=(pcx score_file script)
+readers=(pcx score_file script request)
+# The server's requests have seeds of their own, beside fuzz_seeds' folder.
+seeds_of() {
+  if [ "$1" = request ]; then echo "$build/fuzz/request-seeds"; else echo "$build/fuzz-seeds/$1"; fi
+}
 mkdir -p "$build/findings"
 for reader in "${readers[@]}"; do
   mkdir -p "$build/corpus/$reader" "$build/logs/$reader"
@@ -19,7 +23,7 @@ for reader in "${readers[@]}"; do
   (cd "$build/logs/$reader" &&
     "$build/fuzz_$reader" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
       -close_fd_mask=1 -artifact_prefix="$build/findings/$reader-" \
-      "$build/corpus/$reader" "$build/fuzz-seeds/$reader" >/dev/null 2>&1 || true) &
+      "$build/corpus/$reader" "$(seeds_of "$reader")" >/dev/null 2>&1 || true) &
 done
 wait
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package into build/package/ from a copy of the files git tracks, then checks it
-# with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
+# Builds the Debian packages (quellix, quellix-scores) into build/package/ from a copy of the files
+# git tracks, then checks them with lintian. Installs what building (tools/deps.sh's first set) and packaging need first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +38,9 @@ done | tar --null --no-recursion -T - -cf - | tar -xf - -C "$tree"
   tail -n 40 "$out/build.log" >&2
   exit 1
 }
+# The game, and the world table's server beside it.
 deb="$out/quellix_${version}_${arch}.deb"
-lintian --fail-on error "$deb"
+scores_deb="$out/quellix-scores_${version}_${arch}.deb"
+lintian --fail-on error "$deb" "$scores_deb"
 echo "$deb"
+echo "$scores_deb"

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -148,6 +149,9 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options) {
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], kVerdictFd);
+  // Nothing else of the server's goes with it: not its listening socket, not its clients'
+  // connections (the HTTP library does not mark them close-on-exec), not the table's file.
+  posix_spawn_file_actions_addclosefrom_np(&actions, kVerdictFd + 1);
   posix_spawn_file_actions_addchdir_np(&actions, folder.path().c_str());
   pid_t pid = 0;
   const int spawned =
@@ -219,15 +223,6 @@ void limit(int resource, rlim_t value) {
   setrlimit(resource, &r);
 }
 
-// No network for the replay: a network namespace of its own, where the kernel lets an
-// unprivileged process make one (inside a user namespace). Where it does not, the replay still
-// runs; it is the game, which opens no sockets, and the other limits stand.
-void leave_the_network() {
-#ifdef CLONE_NEWNET
-  if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) unshare(CLONE_NEWNET);
-#endif
-}
-
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
 void answer(const Verdict& v) {
@@ -243,11 +238,21 @@ void answer(const Verdict& v) {
 
 }  // namespace
 
+// No network for the replay: a network namespace of its own, where the kernel lets an
+// unprivileged process make one (inside a user namespace; root needs none). Where it does not,
+// the replay still runs; it is the game, which opens no sockets, and the other limits stand.
+bool leave_the_network() {
+  return unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 || unshare(CLONE_NEWNET) == 0;
+}
+
 int child_main(const std::vector<std::string>& args) {
   if (args.size() != 5) {
     answer(refused("the verifier was started wrongly"));
     return 2;
   }
+  // A replay whose server is gone has no one to answer: it ends with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() == 1) return 3;
   const unsigned cpu = static_cast<unsigned>(number(args[3]));
   const std::uint64_t memory = number(args[4]);
   if (cpu > 0) limit(RLIMIT_CPU, cpu);

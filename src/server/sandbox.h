@@ -32,6 +32,10 @@ Verdict verify_in_child(std::string_view bytes, const SandboxOptions& options);
 // there and writes its verdict as one line of JSON on standard output. Returns the exit status.
 int child_main(const std::vector<std::string>& args);
 
+// Takes this process off the network: a network namespace of its own, with nothing in it but a
+// loopback that is down. False where the kernel does not let this process make one.
+bool leave_the_network();
+
 // The child's verdict line and back.
 std::string verdict_line(const Verdict& v);
 Verdict parse_verdict_line(std::string_view line);

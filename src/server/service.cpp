@@ -123,12 +123,6 @@ Response Service::submit(const Request& request) {
     return error(413,
                  "the recording is larger than " + std::to_string(options_.max_body) + " bytes");
   if (request.body.empty()) return error(400, "no recording: send the file as the body");
-  if (!rate_.allow(request.remote)) {
-    Response r = error(429, "too many games from this address; try again in a minute");
-    r.headers.emplace_back("Retry-After", std::to_string(rate_.retry_after_s()));
-    return r;
-  }
-
   const std::string sha = sha256_hex(request.body);
   auto answer = [&](const Added& added, std::int64_t score, int status) {
     Response r;
@@ -151,6 +145,13 @@ Response Service::submit(const Request& request) {
     }
   };
   if (const auto there = store_.find(sha)) return answer(*there, score_of(*there), 200);
+  // The replay is what costs, and what the rate holds back; a file in the table costs a lookup.
+  if (!rate_.allow(request.remote)) {
+    Response r = error(429, "too many games from this address; try again in a minute");
+    r.headers.emplace_back("Retry-After", std::to_string(rate_.retry_after_s()));
+    return r;
+  }
+
 
   if (!workers_.try_acquire_for(options_.queue_wait)) {
     Response r = error(503, "the server is busy verifying other games; try again shortly");

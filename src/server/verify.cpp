@@ -67,16 +67,24 @@ Verdict refuse(std::string reason) {
 
 }  // namespace
 
-Verdict verify_recording(std::string_view bytes, const VerifyOptions& options) {
-  const replay::RecordingRead read = replay::decode_recording(bytes);
-  if (!read.recording) return refuse(read.error);
+Checked check_recording(std::string_view bytes, const VerifyOptions& options) {
+  replay::RecordingRead read = replay::decode_recording(bytes);
+  if (!read.recording) return {std::nullopt, read.error};
   const replay::Recording& recording = *read.recording;
   if (std::string differs = replay::check_pictures(recording.header, options.data_folder);
       !differs.empty())
-    return refuse(differs);
+    return {std::nullopt, differs};
   if (recording.end_us > options.budget_us)
-    return refuse("the recording runs for " + seconds_text(recording.end_us) +
-                  ", longer than this server replays (" + seconds_text(options.budget_us) + ")");
+    return {std::nullopt, "the recording runs for " + seconds_text(recording.end_us) +
+                              ", longer than this server replays (" +
+                              seconds_text(options.budget_us) + ")"};
+  return {std::move(read.recording), ""};
+}
+
+Verdict verify_recording(std::string_view bytes, const VerifyOptions& options) {
+  const Checked checked = check_recording(bytes, options);
+  if (!checked.recording) return refuse(checked.reason);
+  const replay::Recording& recording = *checked.recording;
 
   std::optional<replay::ScratchFolder> scratch;
   try {

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <optional>
 #include <string_view>
+
+#include "recording_file.h"
 
 namespace quellix::scores {
 
@@ -30,6 +33,14 @@ struct VerifyOptions {
   // The most machine time a recording may ask for.
   std::uint64_t budget_us = 3600ULL * 1000000;
 };
+
+struct Checked {
+  std::optional<replay::Recording> recording;
+  std::string reason;  // why it cannot be replayed here, when recording is empty
+};
+// The checks before any replay, which need no game: the file as the replay reader reads it,
+// its pictures against the data folder's, its length against the budget.
+Checked check_recording(std::string_view bytes, const VerifyOptions& options);
 
 // Reads and checks the recording as the replay reader does, checks its pictures against the
 // data folder's, and replays it under the virtual clock in a scratch folder of its own. The

@@ -45,6 +45,11 @@ share/quellix/pics2.pcx
 LIST
 }
 
+# What the world table's server adds to an install; the package quellix-scores holds these.
+scores_files() {
+  printf '%s\n' bin/quellix-scores share/man/man8/quellix-scores.8
+}
+
 files_below() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort); }
 
 # Waits until every file named exists, for at most 30 s; false if they never come.
@@ -63,8 +68,9 @@ cmake --install "$build" --prefix "$work/first" --strip >/dev/null
 mv "$work/first" "$work/moved"
 prefix=$work/moved
 
-if diff <(expected_files bin) <(files_below "$prefix") >"$work/diff"; then
-  ok "the install holds the program, its data, menu entry, icons, AppStream file, man page, docs"
+if diff <( (expected_files bin; scores_files) | sort) <(files_below "$prefix") >"$work/diff"; then
+  ok "the install holds the program, its data, menu entry, icons, AppStream file, man page, docs"\
+" and the world table's server"
 else
   fail "installed files differ from the install rules:"; cat "$work/diff" >&2
 fi
@@ -166,13 +172,15 @@ desktop-file-validate "$prefix/share/applications/quellix.desktop" && ok "deskto
   fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/quellix.metainfo.xml" >"$work/as" 2>&1 &&
   ok "appstreamcli validate" || { fail "appstreamcli validate:"; cat "$work/as" >&2; }
-LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
-  man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man6/quellix.6" >/dev/null 2>"$work/man.err"
-if [ -s "$work/man.err" ]; then
-  fail "man -l warns:"; cat "$work/man.err" >&2
-else
-  ok "man -l renders the page without warnings"
-fi
+for page in man6/quellix.6 man8/quellix-scores.8; do
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+    man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/$page" >/dev/null 2>"$work/man.err"
+  if [ -s "$work/man.err" ]; then
+    fail "man -l warns on $page:"; cat "$work/man.err" >&2
+  else
+    ok "man -l renders $page without warnings"
+  fi
+done
 
 # ---- what a player's build asks for ---------------------------------------------------------
 # The play command installs only tools/deps.sh's first set: the release configuration may not
@@ -224,10 +232,10 @@ if [ "${QUELLIX_SKIP_PACKAGE:-}" != 1 ]; then
     else
       fail "the package's sources differ from the files git tracks:"; cat "$work/diff" >&2
     fi
-    # Only the program is shipped: the build makes it and mkassets, which draws its data.
+    # Only the programs are shipped: the build makes them and mkassets, which draws the data.
     built=$(find "$tree"/obj-* -maxdepth 1 -type f -executable -printf '%f\n' | sort | tr '\n' ' ')
-    if [ "$built" = "mkassets quellix " ]; then
-      ok "the package builds only the program it ships, and mkassets for its data"
+    if [ "$built" = "mkassets quellix quellix-scores " ]; then
+      ok "the package builds only the programs it ships, and mkassets for their data"
     else
       fail "the package builds programs it does not ship: $built"
     fi
@@ -241,6 +249,27 @@ if [ "${QUELLIX_SKIP_PACKAGE:-}" != 1 ]; then
       ok "the package holds what the install rules name"
     else
       fail "the package's files differ from the install rules:"; cat "$work/diff" >&2
+    fi
+    scores_deb=build/package/quellix-scores_${version}_${arch}.deb
+    if [ -f "$scores_deb" ]; then
+      dpkg-deb -x "$scores_deb" "$work/scores-deb"
+      files_below "$work/scores-deb/usr" | sed 's|\.gz$||' |
+        grep -vx -e share/doc/quellix-scores/copyright -e share/doc/quellix-scores/changelog \
+          >"$work/scores-deb.txt"
+      if diff <(scores_files) "$work/scores-deb.txt" >"$work/diff"; then
+        ok "the package quellix-scores holds the server and its man page"
+      else
+        fail "the package quellix-scores holds other files:"; cat "$work/diff" >&2
+      fi
+      unit=$(find "$work/scores-deb" -name quellix-scores.service | head -n 1)
+      if [ -n "$unit" ] && grep -qx DynamicUser=yes "$unit" &&
+        grep -qx StateDirectory=quellix-scores "$unit"; then
+        ok "the package quellix-scores holds its systemd unit"
+      else
+        fail "the package quellix-scores has no systemd unit with DynamicUser and its state"
+      fi
+    else
+      fail "tools/package.sh built no $scores_deb"
     fi
     if start_stock_and_end "$work/deb/usr/games/quellix" "$work/xdg-deb" package &&
       cmp -s "$work/xdg-deb/quellix/bg2.pcx" "$build/data/bg2.pcx"; then

@@ -1,12 +1,19 @@
 // The server's small parts: the names it takes, the page's escaping, the rate, the digest, the
 // child's verdict line, and the service's answers around a verifier that is told what to say.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <future>
 #include <latch>
 #include <nlohmann/json.hpp>
 
+#include "other_process.h"
 #include "player_name.h"
+#include "run_headless.h"
 #include "rate_limit.h"
 #include "sandbox.h"
 #include "service.h"
@@ -217,6 +224,72 @@ TEST_F(ServiceTest, ARecordingIsSentAsOctetsOnly) {
   Request r = post("ACE", "x");
   r.headers.emplace("content-type", "application/x-www-form-urlencoded");
   EXPECT_EQ(service.handle(r).status, 415);
+}
+
+}  // namespace
+}  // namespace quellix::scores
+
+namespace quellix::scores {
+namespace {
+
+TEST(Sandbox, AChildOffTheNetworkCannotReachTheServersAddress) {
+  // A listener here, on the loopback address, that the child tries to reach.
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  auto reach = [address] {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 10;
+    const bool reached =
+        connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return reached ? 1 : 0;
+  };
+  // Before, it can: the check below would fail for the right reason only.
+  quellix::testing::Child before([&] { return reach(); });
+  ASSERT_EQ(before.wait(), 1);
+  quellix::testing::Child after([&] { return leave_the_network() ? reach() : 77; });
+  const int status = after.wait();
+  close(listener);
+  if (status == 77) GTEST_SKIP() << "this kernel lets no process here leave the network";
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace quellix::scores
+
+namespace quellix::scores {
+namespace {
+
+TEST(Sandbox, TheChildGetsNoneOfTheServersOpenFiles) {
+  quellix::testing::TempDir dir;
+  // A stand-in for the child that tells which descriptors it was given, as its verdict.
+  const auto program = dir / "child.sh";
+  quellix::testing::write_file(
+      program,
+      "#!/bin/sh\n"
+      "echo \"{\\\"accepted\\\":false,\\\"reason\\\":\\\" $(ls /proc/$$/fd | tr '\\n' ' ')\\\"}\" "
+      ">&3\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  // Open without close-on-exec, as the HTTP library leaves its sockets.
+  const int raw = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(raw, 0);
+  const int open_socket = fcntl(raw, F_DUPFD, 20);  // well clear of the child's own
+  close(raw);
+  ASSERT_GE(open_socket, 20);
+  SandboxOptions options;
+  options.program = program;
+  options.verify.data_folder = dir.path();
+  const Verdict v = verify_in_child("bytes", options);
+  close(open_socket);
+  ASSERT_NE(v.reason.find(" 3 "), std::string::npos) << v.reason;  // its verdict's own
+  EXPECT_EQ(v.reason.find(" " + std::to_string(open_socket) + " "), std::string::npos) << v.reason;
 }
 
 }  // namespace

@@ -180,6 +180,21 @@ TEST_P(ServerTest, OneAddressIsHeldToItsRate) {
   EXPECT_EQ(c->Get("/api/table")->status, 200);
 }
 
+TEST_P(ServerTest, AFileInTheTableIsAnsweredPastTheRate) {
+  start({"--rate", "1", "--burst", "1"});
+  auto c = client();
+  const auto first = submit(*c, "ACE", scored_game().recording);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->status, 201) << first->body;
+  // The address has used its one replay; the same file again needs none.
+  for (int i = 0; i < 3; ++i) {
+    const auto again = submit(*c, "ACE", scored_game().recording);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->status, 200) << again->body;
+  }
+  EXPECT_EQ(submit(*c, "ACE", "something else")->status, 429);
+}
+
 TEST_P(ServerTest, CorsOnlyForTheConfiguredOrigin) {
   start({"--cors-origin", "https://play.example"});
   auto c = client();
