@@ -25,14 +25,17 @@ done
 # lines, Xlib for asking whether a window manager runs; and the world table (quellix --submit,
 # and the server quellix-scores that one build makes beside the game): cpp-httplib for HTTP,
 # nlohmann's JSON, SQLite for the table, OpenSSL's libcrypto for the recordings' SHA-256 (and
-# httplib's https).
+# httplib's https); libpqxx for a table in
+# PostgreSQL, where several servers share one.
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libcli11-dev
-  libx11-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev)
+  libx11-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libpqxx-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then
   # The unit tests.
   packages+=(libgtest-dev)
+  # The world table's tests on PostgreSQL start throwaway clusters of Debian's server.
+  packages+=(postgresql)
   # The world table's benchmark fills its table with sqlite3 and asks the server with curl.
   packages+=(sqlite3 curl bc)
   # Installing and packaging, and the checks of the installed files.

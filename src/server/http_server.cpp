@@ -1,5 +1,8 @@
 #include "http_server.h"
 
+// cpp-httplib's own backlog is 5 connections: a hundred readers connecting at once would find
+// it full and wait out the kernel's one-second SYN retries.
+#define CPPHTTPLIB_LISTEN_BACKLOG 256
 #include <httplib.h>
 
 #include <cctype>
@@ -52,6 +55,11 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
   s.set_read_timeout(options_.read_timeout_s, 0);
   s.set_write_timeout(options_.write_timeout_s, 0);
   s.set_keep_alive_timeout(5);
+  // A reader that keeps its connection is served on it (cpp-httplib closes it after 5 requests,
+  // so a busy client would connect again and again), and each answer leaves at once rather than
+  // waiting in Nagle's buffer for the client's delayed ACK: 40 ms for every table read.
+  s.set_keep_alive_max_count(1000);
+  s.set_tcp_nodelay(true);
 
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     Request r;
