@@ -71,6 +71,9 @@ Checked check_recording(std::string_view bytes, const VerifyOptions& options) {
   replay::RecordingRead read = replay::decode_recording(bytes);
   if (!read.recording) return {std::nullopt, read.error};
   const replay::Recording& recording = *read.recording;
+  // A file cut off by a crash is worth watching, but it is not the game that was played: its
+  // score would be a guess.
+  if (recording.cut_off) return {std::nullopt, replay::kCutOffError};
   if (std::string differs = replay::check_pictures(recording.header, options.data_folder);
       !differs.empty())
     return {std::nullopt, differs};

@@ -35,10 +35,31 @@ std::string score_in_table(const std::string& score_dat, const std::string& name
   return score_dat.substr(from, score_dat.find(';', from) - from);
 }
 
+// The whole event stream, unpacked: the test's recordings are small.
+std::string unpacked(const std::string& packed) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) throw std::runtime_error("zlib would not start");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
+  std::string out;
+  char chunk[1 << 14];
+  int code = Z_OK;
+  while (code == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(chunk);
+    z.avail_out = sizeof chunk;
+    code = inflate(&z, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - z.avail_out);
+    if (code == Z_BUF_ERROR && z.avail_in == 0) break;
+  }
+  inflateEnd(&z);
+  if (code != Z_STREAM_END && code != Z_BUF_ERROR) throw std::runtime_error("a damaged stream");
+  return out;
+}
+
 std::string events_of(const std::string& recording) {
   const auto read = replay::decode_recording(recording);
   if (!read.recording) throw std::runtime_error("not a recording: " + read.error);
-  return read.recording->events;
+  return unpacked(read.recording->packed);
 }
 
 std::string with_events(const std::string& recording, const std::string& events) {
@@ -56,7 +77,8 @@ std::string rewrite_events(const std::string& recording,
   const auto read = replay::decode_recording(recording);
   if (!read.recording) throw std::runtime_error("not a recording: " + read.error);
   const std::uint32_t unit = read.recording->header.call_clock_us;
-  replay::EventReader reader(read.recording->events, unit);
+  const std::string events = unpacked(read.recording->packed);
+  replay::EventReader reader(events, unit);
   replay::EventWriter writer(unit);
   while (!reader.at_end()) {
     auto e = reader.next();

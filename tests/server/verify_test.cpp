@@ -98,7 +98,9 @@ TEST_F(Verify, ARecordingThatUnpacksPastItsMemoryIsRefused) {
 #endif
 #endif
   // Well-formed events, a key byte again and again, packed a thousand to one: a file of a few
-  // hundred kilobytes that asks for 160 MB once unpacked, past a limit of 96 MB.
+  // hundred kilobytes that asks for 160 MB once unpacked, past a limit of 96 MB. The reader
+  // unpacks as it checks, in room of its own size, and refuses such a flood of input in one call
+  // before the replay could ask for the memory.
   std::string keys;
   keys.reserve(160u << 20);
   while (keys.size() < (160u << 20)) keys += "\x05\x1e";
@@ -111,7 +113,7 @@ TEST_F(Verify, ARecordingThatUnpacksPastItsMemoryIsRefused) {
   sandbox.memory_bytes = 96ULL << 20;
   const Verdict v = verify_in_child(bomb, sandbox);
   EXPECT_FALSE(v.accepted);
-  EXPECT_NE(v.reason.find("more memory than the server allows"), std::string::npos) << v.reason;
+  EXPECT_NE(v.reason.find("delivers too much at once"), std::string::npos) << v.reason;
   EXPECT_LT(v.max_rss_kb, 96 * 1024);
 }
 
