@@ -37,12 +37,14 @@ function headlessRun(folder, args) {
   return spawnSync(headless, args, { cwd: folder, encoding: 'utf8' });
 }
 
-// A recording of the script quitting from the menu, made by the headless host.
-function recordQuit() {
-  const folder = dataFolder('quit');
-  execFileSync(headless, ['--time', startTime, '--record', 'quit.qrec', path.join(__dirname, 'scripts', 'quit.txt')],
+// A recording of a script, made by the headless host on the script's table.
+function record(name) {
+  const folder = dataFolder(name);
+  const table = path.join(__dirname, 'scripts', `${name}.dat`);
+  if (fs.existsSync(table)) fs.copyFileSync(table, path.join(folder, 'SCORE.DAT'));
+  execFileSync(headless, ['--time', startTime, '--record', 'run.qrec', path.join(__dirname, 'scripts', `${name}.txt`)],
     { cwd: folder, stdio: 'pipe' });
-  return fs.readFileSync(path.join(folder, 'quit.qrec'));
+  return fs.readFileSync(path.join(folder, 'run.qrec'));
 }
 
 function base64url(bytes) {
@@ -52,7 +54,9 @@ function base64url(bytes) {
 before(async () => {
   site = makeReferenceSite();
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-recordings-'));
-  fs.writeFileSync(path.join(site, 'quit.qrec'), recordQuit());
+  // Quit from the menu: short enough for a link. The whole game puts ACE into the table.
+  fs.writeFileSync(path.join(site, 'quit.qrec'), record('quit'));
+  fs.writeFileSync(path.join(site, 'ace.qrec'), record('game_over'));
   server = await serve(site);
   browser = await launch();
 });
@@ -61,7 +65,7 @@ after(async () => {
   if (browser) await browser.close();
   if (server) server.close();
   if (site) fs.rmSync(site, { recursive: true, force: true });
-  if (work) fs.rmSync(work, { recursive: true, force: true });
+  if (work && !process.env.KEEP) fs.rmSync(work, { recursive: true, force: true });
 });
 
 async function openPage(context, address = '') {
@@ -96,8 +100,15 @@ async function virtualClock(page) {
   };
 }
 
-async function until(virtualTime, page, condition) {
-  while (!(await page.evaluate(condition))) await virtualTime(100);
+// Lets virtual time pass until condition holds in the page, for at most limit ms of it.
+async function until(virtualTime, page, condition, limit = 60000) {
+  for (let waited = 0; !(await page.evaluate(condition)); waited += 100) {
+    if (waited > limit) {
+      await page.screenshot({ path: path.join(work, 'stuck.png') });
+      throw new Error(`still not so after a minute: ${condition} (the page: ${path.join(work, 'stuck.png')})`);
+    }
+    await virtualTime(100);
+  }
 }
 
 async function storeLowTable(context) {
@@ -275,26 +286,17 @@ test('a damaged or foreign recording from a link is refused in one sentence; no 
       assert.match(await page.locator('#failure').textContent(), c.message, c.what);
       await page.close();
     }
-    // A game that puts a name in the table, replayed: the stored table is as it was.
-    const recorded = await openPage(context);
-    const played = await playAGame(recorded);
-    const recording = await recorded.evaluate(() => Array.from(Module.FS.readFile(Quellix.keptRecording)));
-    await recorded.evaluate(async (table) => {
-      Module.FS.writeFile('/game/SCORE.DAT', table);
-      await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-    }, lowTable);
-    await recorded.close();
-    fs.writeFileSync(path.join(site, 'bob.qrec'), Buffer.from(recording));
-    const watched = await openPage(context, '?replay=bob.qrec');
+    // A game that puts a name in the table, replayed: the stored table is as it was, and the
+    // player's folder was never there to be reached.
+    const watched = await openPage(context, '?replay=ace.qrec');
     await waitFor(watched, screens.title);
-    await until(await virtualClock(watched), watched, "document.body.dataset.state === 'replay-ended'");
+    await until(await virtualClock(watched), watched, "document.body.dataset.state === 'replay-ended'", 200000);
     assert.equal(await watched.evaluate(() => document.body.dataset.status), '0');
     assert.equal(await watched.evaluate(() => Module.FS.analyzePath('/game').exists), false);
     await watched.close();
     const after = await openPage(context);
     await waitFor(after, screens.title);
     assert.equal(await gameFile(after, 'SCORE.DAT'), lowTable);
-    assert.match(played.table, /BOB/);
   } finally {
     await context.close();
   }
