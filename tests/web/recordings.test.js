@@ -189,13 +189,51 @@ async function playAGame(page) {
   return { menu, table: await gameFile(page, 'SCORE.DAT') };
 }
 
-test('a game recorded in the page and downloaded replays headless to the same screen and table', { timeout: guard * 2 }, async () => {
+// 25 games of another day, a hi-score copy of a game whose entry has left the table, and a file
+// of the player's own, as earlier visits would have left them.
+async function storeOldRecordings(context) {
+  const page = await openPage(context);
+  await waitFor(page, screens.title);
+  await page.evaluate(async () => {
+    await Quellix.afterStore();
+    const FS = Module.FS;
+    FS.mkdirTree('/game/recordings/hiscores');
+    for (let i = 0; i < 25; ++i) FS.writeFile(`/game/recordings/2020-01-01_00-00-${String(i).padStart(2, '0')}.qrec`, 'old');
+    FS.writeFile('/game/recordings/mine.qrec', 'mine');
+    // ZED with 5000: in no table here.
+    FS.writeFile('/game/recordings/hiscores/2020-01-01_00-00-00_5000_5A4544.qrec', 'old');
+    await new Promise((resolve, reject) => FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+  });
+  await page.close();
+}
+
+test('a game recorded in the page and downloaded replays headless to the same screen and table; it is kept among the newest 20, and as a hi-score game while its entry is in the table', { timeout: guard * 2 }, async () => {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
   try {
     await storeLowTable(context);
+    await storeOldRecordings(context);
     const page = await openPage(context);
     const played = await playAGame(page);
     assert.match(played.table, /\r\nBOB;\d+;/);
+
+    const kept = await page.evaluate(() => ({
+      recordings: Module.FS.readdir('/game/recordings').filter((f) => !f.startsWith('.')).sort(),
+      hiscores: Module.FS.readdir('/game/recordings/hiscores').filter((f) => !f.startsWith('.')),
+      game: Quellix.keptRecording,
+    }));
+    const game = path.basename(kept.game);
+    // The newest 20 of ours: this game and the 19 latest of the old ones; the player's own file.
+    const expected = ['hiscores', 'mine.qrec', game];
+    for (let i = 6; i < 25; ++i) expected.push(`2020-01-01_00-00-${String(i).padStart(2, '0')}.qrec`);
+    assert.deepEqual(kept.recordings, expected.sort());
+    const bobScore = /\r\nBOB;(\d+);/.exec(played.table)[1];
+    const copy = `${game.replace(/\.qrec$/, '')}_${bobScore}_424F42.qrec`;
+    assert.deepEqual(kept.hiscores, [copy]);
+    // The table beside the picture: BOB's entry can be watched, the others cannot.
+    await page.locator('#hiscores summary').click();
+    const watch = page.locator('#hiscores button');
+    assert.equal(await watch.count(), 1);
+    assert.equal(await watch.getAttribute('data-recording'), copy);
 
     const [download] = await Promise.all([
       page.waitForEvent('download'),
@@ -223,6 +261,13 @@ test('a game recorded in the page and downloaded replays headless to the same sc
     let same = 0;
     for (const ms of moments) if ((await pngRgb(page, `downloaded-${ms}.png`)).equals(played.menu)) ++same;
     assert.ok(same > 0, "no picture of the replay's last 400 ms is the page's");
+
+    // Watch plays the kept game from the storage. (Its address is opened in a page of its own:
+    // this page's time stays virtual, and a page loading in paused virtual time never loads.)
+    await Promise.all([page.waitForURL(`${server.url}?watch=${copy}`, { waitUntil: 'commit' }), watch.click()]);
+    const watching = await openPage(context, `?watch=${copy}`);
+    await waitFor(watching, screens.level1);
+    assert.equal(await watching.evaluate(() => Module.FS.analyzePath('/game').exists), false);
   } finally {
     await context.close();
   }

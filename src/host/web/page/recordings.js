@@ -153,3 +153,86 @@
     if (e.dataTransfer && e.dataTransfer.files.length > 0) open(e.dataTransfer.files[0]);
   });
 })();
+
+// The hi-score table beside the picture, with a Watch button on each entry whose game is still
+// kept (recordings/hiscores/, named "<game>_<score>_<name in hex>.qrec" by the program).
+// A replay has no player's folder, and no table to show.
+(function () {
+  var panel = document.createElement('details');
+  panel.id = 'hiscores';
+  var summary = document.createElement('summary');
+  summary.textContent = 'Hi-scores';
+  panel.appendChild(summary);
+  var list = document.createElement('ol');
+  panel.appendChild(list);
+  panel.hidden = true;
+  document.getElementById('stage').appendChild(panel);
+
+  function read(path) {
+    try {
+      return new TextDecoder('latin1').decode(Module.FS.readFile(path));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function fromHex(hex) {
+    var text = '';
+    for (var i = 0; i + 1 < hex.length; i += 2) text += String.fromCharCode(parseInt(hex.substr(i, 2), 16));
+    return text;
+  }
+
+  // The kept games by entry ("name;score"), newest first: of entries alike, the newest are the
+  // ones still in the table (the game puts a new equal score above the old).
+  function keptGames() {
+    var byEntry = {};
+    var names = [];
+    try {
+      names = Module.FS.readdir('/game/recordings/hiscores');
+    } catch (error) {
+      return byEntry;
+    }
+    names.sort().reverse().forEach(function (file) {
+      var m = /^(.+)_(\d+)_((?:[0-9A-F]{2})*)\.qrec$/.exec(file);
+      if (!m) return;
+      var entry = fromHex(m[3]) + ';' + m[2];
+      (byEntry[entry] = byEntry[entry] || []).push(file);
+    });
+    return byEntry;
+  }
+
+  function refresh() {
+    var table = read('/game/SCORE.DAT');
+    if (table === null) return;
+    var games = keptGames();
+    list.textContent = '';
+    table.split('\r\n').slice(1).forEach(function (row) {
+      var m = /^(.*);(\d+);@?$/.exec(row);
+      if (!m) return;
+      var item = document.createElement('li');
+      item.textContent = m[1] + ' ' + m[2] + ' ';
+      var kept = games[m[1] + ';' + m[2]];
+      if (kept && kept.length > 0) {
+        var file = kept.shift();
+        var watch = document.createElement('button');
+        watch.type = 'button';
+        watch.textContent = 'Watch';
+        watch.dataset.recording = file;
+        watch.setAttribute('aria-label', 'Watch the game of ' + m[1] + ', ' + m[2]);
+        watch.addEventListener('click', function () {
+          location.href = location.pathname + '?watch=' + encodeURIComponent(file);
+        });
+        item.appendChild(watch);
+      }
+      list.appendChild(item);
+    });
+    panel.hidden = false;
+  }
+
+  var stored = Quellix.stored;
+  Quellix.stored = function () {
+    stored.apply(Quellix, arguments);
+    refresh();
+  };
+  Quellix.refreshHiscores = refresh;
+})();
