@@ -262,6 +262,11 @@ test('a game recorded in the page and downloaded replays headless to the same sc
     for (const ms of moments) if ((await pngRgb(page, `downloaded-${ms}.png`)).equals(played.menu)) ++same;
     assert.ok(same > 0, "no picture of the replay's last 400 ms is the page's");
 
+    // Two minutes of play are far too long for a link: the page says so instead of making one.
+    await page.getByRole('button', { name: 'Copy link to this game' }).click();
+    assert.match(await page.locator('#notice').textContent(), /too long to travel in a link \(\d+ characters/);
+    assert.equal(await page.locator('#game-link').count(), 0);
+
     // Watch plays the kept game from the storage. (Its address is opened in a page of its own:
     // this page's time stays virtual, and a page loading in paused virtual time never loads.)
     await Promise.all([page.waitForURL(`${server.url}?watch=${copy}`, { waitUntil: 'commit' }), watch.click()]);
@@ -283,8 +288,27 @@ async function watchToTheEnd(page) {
 
 test('a recording plays from ?replay=, from #r= in the link, and from a file dropped or picked', { timeout: guard * 2 }, async () => {
   const context = await browser.newContext({ viewport });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   const file = path.join(site, 'quit.qrec');
   try {
+    // The shortest game in the page, quit at once: "Copy link to this game" copies a link that
+    // plays it.
+    const short = await openPage(context);
+    await waitFor(short, screens.title);
+    await click(short, 160, 100);
+    await waitFor(short, screens.level1);
+    await short.keyboard.press('Escape');
+    await waitFor(short, screens.menu);
+    await click(short, 60, 100);
+    await short.waitForFunction(() => document.body.dataset.state === 'over', null, { timeout: 0 });
+    await short.getByRole('button', { name: 'Copy link to this game' }).click();
+    await short.waitForFunction(() => document.getElementById('notice').textContent.includes('copied'), null, { timeout: 0 });
+    const link = await short.evaluate(() => navigator.clipboard.readText());
+    assert.ok(link.startsWith(`${server.url}#r=`), link);
+    assert.ok(link.length <= 2000, `${link.length} characters`);
+    assert.equal(await short.locator('#game-link').inputValue(), link);
+    await watchToTheEnd(await openPage(context, link.slice(server.url.length)));
+
     await watchToTheEnd(await openPage(context, '?replay=quit.qrec'));
     await watchToTheEnd(await openPage(context, `#r=${base64url(fs.readFileSync(file))}`));
 
