@@ -355,6 +355,12 @@ test('a damaged or foreign recording from a link is refused in one sentence; no 
       assert.match(await page.locator('#failure').textContent(), c.message, c.what);
       await page.close();
     }
+    // An address with no recording behind it is said too.
+    const missing = await openPage(context, '?replay=missing.qrec');
+    await missing.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
+    assert.match(await missing.locator('#failure').textContent(),
+      /^The recording could not be loaded: missing\.qrec: 404 [^.]*\.$/);
+    await missing.close();
     // A game that puts a name in the table, replayed: the stored table is as it was, and the
     // player's folder was never there to be reached.
     const watched = await openPage(context, '?replay=ace.qrec');

@@ -175,6 +175,8 @@
     source = stored_game(settings.get('watch'));
   }
   if (!source) return;
+  // Its failure is said once the page is ready for it (below); until then it is not unhandled.
+  source.catch(function () {});
 
   Module.watching = true;
   Module.preRun = Module.preRun || [];
