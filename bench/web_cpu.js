@@ -248,7 +248,8 @@ async function measure(label) {
     await browser.close();
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
-    const page_ = gz('index.html') + gz('page.css') + gz('page.js');
+    const page_ = ['index.html', 'page.css', 'page.js', 'recordings.css', 'recordings.js', 'replay_links.js']
+      .reduce((n, file) => n + gz(file), 0);
     const js = gz('quellix.js');
     const wasm = gz('quellix.wasm');
     const kb = (n) => (n / 1024).toFixed(1);
