@@ -194,6 +194,31 @@ async function measure(label) {
     await measure('page: 31 balls (level 30)');
     await context.close();
 
+    // Replaying at 1x against playing: level 1 played over the warm-up and the measurement and
+    // then quit, and its recording played back in a fresh tab, measured over the same stretch.
+    const recorded = await browser.newContext({ viewport });
+    const player = await recorded.newPage();
+    await player.goto(server.url);
+    await player.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
+    await sleep(1);
+    await player.mouse.click(480, 360);
+    await sleep(Number(warmupS));
+    await measure('page: playing level 1, recorded');
+    await player.keyboard.press('Escape');
+    await sleep(1);
+    await player.mouse.click(190, 362); // the menu's QUIT
+    await player.waitForFunction(() => document.body.dataset.state === 'over');
+    const recording = await player.evaluate(() => Array.from(Module.FS.readFile(Quellix.keptRecording)));
+    fs.writeFileSync(path.join(site, 'bench.qrec'), Buffer.from(recording));
+    await recorded.close();
+    const watching = await browser.newContext({ viewport });
+    const replay = await watching.newPage();
+    await replay.goto(`${server.url}?replay=bench.qrec`);
+    await replay.waitForFunction(() => Quellix.firstGraphicsFrameMs !== null);
+    await sleep(1 + Number(warmupS));
+    await measure('page: replaying that at 1x');
+    await watching.close();
+
     if (long) {
       // A new game over the low table: level 1 until its clock runs out, the name entry, then
       // a name and Enter, the game-over message box.
@@ -224,7 +249,8 @@ async function measure(label) {
 
     const gz = (file) => zlib.gzipSync(fs.readFileSync(path.join(webBuild, file)), { level: 9 }).length;
     // The page's own files, as index.html asks for them before the program.
-    const page_ = ['index.html', 'page.css', 'page.js', 'loading.css', 'loading.js', 'touch.js', 'controls.js', 'text_entry.js'].reduce((n, f) => n + gz(f), 0);
+    const page_ = ['index.html', 'page.css', 'page.js', 'loading.css', 'loading.js', 'touch.js', 'controls.js',
+      'text_entry.js', 'recordings.css', 'recordings.js', 'replay_links.js'].reduce((n, f) => n + gz(f), 0);
     const js = gz('quellix.js');
     const wasm = gz('quellix.wasm');
     const kb = (n) => (n / 1024).toFixed(1);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The web page next to the desktop program, in one run: CPU use and wake-ups in each state of the
 # game in a 960 x 720 window (Chromium's processes, all of them, against the desktop program), of
-# three floor pages headed and headless, the page's transferred size, and the time from
-# navigation to the first title frame. LONG=0 leaves out the name entry and the message box
+# three floor pages headed and headless, a recorded game of level 1 against its replay at 1x,
+# the page's transferred size, and the time from navigation to the first title frame. LONG=0 leaves out the name entry and the message box
 # (two minutes of play to reach, in each).
 #
 #   bench/web_cpu.sh [DESKTOP_BUILD] [WEB_BUILD]     (default: build/release and build/web)

@@ -44,6 +44,9 @@ EM_ASYNC_JS(void, js_take_storage_turn, (const char* path), {
 EM_ASYNC_JS(void, js_store_file, (const char* path), {
   await Quellix.storeFile(UTF8ToString(path));
 });
+EM_ASYNC_JS(void, js_forget_file, (const char* path), {
+  await Quellix.forgetFile(UTF8ToString(path));
+});
 EM_JS(void, js_end_storage_turn, (), { Quellix.endStorageTurn(); });
 EM_JS(void, js_keep_shot, (const char* name, const std::uint32_t* rgb, int width, int height,
                            int scale), {
@@ -106,6 +109,7 @@ void show_end(int status) { js_show_end(status); }
 void show_failure(const std::string& message) { js_show_failure(message.c_str()); }
 void take_storage_turn(const std::string& path) { js_take_storage_turn(path.c_str()); }
 void store_file(const std::string& path) { js_store_file(path.c_str()); }
+void forget_file(const std::string& path) { js_forget_file(path.c_str()); }
 void end_storage_turn() { js_end_storage_turn(); }
 void keep_shot(const std::string& name, const pc::Frame& frame, int scale) {
   js_keep_shot(name.c_str(), frame.rgb.data(), frame.width, frame.height, scale);

@@ -68,6 +68,8 @@ void take_storage_turn(const std::string& path);
 // Puts the file at path in the browser's storage and waits until it is there, or until the
 // page gave up on a storage that did not answer (a failure is said on the page).
 void store_file(const std::string& path);
+// The same for a file taken out of the player's folder: the storage forgets it too.
+void forget_file(const std::string& path);
 // The save is over: the next tab may take its turn.
 void end_storage_turn();
 // A picture of a script's shot, kept for whoever looks at the page.

@@ -2,6 +2,9 @@
 // starts with, from the address. (The player's folder comes from storage.js.)
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // A recording being watched has a folder of its own (replay_files.js): the player's stays
+  // unmounted, out of its reach.
+  if (Module.watching) return;
   var settings = new URLSearchParams(location.search);
   if (settings.has('script')) {
     addRunDependency('script');

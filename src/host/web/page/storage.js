@@ -120,6 +120,15 @@
     });
   }
 
+  // Takes a file the folder no longer has out of the storage too.
+  function forgetStored(path, then) {
+    withStore('readwrite', then, function (store, fail) {
+      IDBFS.removeRemoteEntry(store, path, function (error) {
+        if (error) fail(error);
+      });
+    });
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // A scripted run plays in a folder of its own and keeps nothing.
@@ -252,6 +261,18 @@
         if (!answer) return resolve();
         storeWaiters.push(resolve);
         writeStored(path, answer);
+      });
+    },
+    // The same for a file taken out of the folder: the storage forgets it. Only the files a
+    // tab changed are written or forgotten, never the folder as a whole, so that what another
+    // tab stored since this one loaded stays.
+    forgetFile: function (path) {
+      var self = this;
+      return new Promise(function (resolve) {
+        var answer = self.storeStarted();
+        if (!answer) return resolve();
+        storeWaiters.push(resolve);
+        forgetStored(path, answer);
       });
     },
     endStorageTurn: function () {
