@@ -115,7 +115,7 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   replay::Player player(recording, nullptr);
   // Without shots there is nothing to do at each call: no hook, so the replay pays nothing there.
   if (!shots.empty())
-    player.on_call([&](std::uint64_t clock_after) {
+    player.on_call([&](std::uint64_t clock_after, replay::Event) {
       while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
         const auto& file = shots[next_shot++].second;
         pc::Frame frame;

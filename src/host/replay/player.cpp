@@ -104,7 +104,7 @@ void Player::call(Event event) {
          name_of(event) + " where its recording has " +
          (end ? name_of(end->event) : "nothing more"));
   }
-  if (on_call_) on_call_(end->clock);
+  if (on_call_) on_call_(end->clock, event);
   if (pace_) pace_->wait_until(end->clock);
   deliver_until(at);
   move_past(ahead, at);
