@@ -273,5 +273,36 @@ TEST_F(ReplayControls, APauseHoldsTheMachineAndEachStepIsTheNextFrame) {
   EXPECT_LE(window.now_us(), 17000000 + after / 2 + 100000);
 }
 
+TEST_F(ReplayControls, SkipsWhilePausedKeepToTheirStepsForwardAndBack) {
+  VirtualWindow window;
+  ReplayControl control(window, length());
+  const std::vector<std::int64_t> skips = {5000000, 5000000, 30000000, -5000000, -30000000};
+  const std::vector<std::uint64_t> wanted = {5000000, 10000000, 40000000, 35000000, 5000000};
+  std::vector<std::vector<std::uint32_t>> seen;
+  std::vector<std::uint64_t> arrived;
+  control.on_arrival([&](std::uint64_t moment) {
+    if (control.ended()) return;
+    seen.push_back(screen());
+    arrived.push_back(moment);
+    if (seen.size() < skips.size()) {
+      control.skip(skips[seen.size()]);
+    } else {
+      control.set_paused(false);
+      control.set_speed(Speed::kFastest);
+    }
+  });
+  control.set_paused(true);
+  control.skip(skips[0]);
+  const replay::ControlledRun run = play(control);
+  EXPECT_EQ(run.out_of_step, "");
+  ASSERT_EQ(arrived.size(), wanted.size());
+  const auto straight = shots(wanted);
+  for (std::size_t k = 0; k < wanted.size(); ++k) {
+    EXPECT_GE(arrived[k], wanted[k]);
+    EXPECT_LT(arrived[k], wanted[k] + 100000);
+    EXPECT_TRUE(seen[k] == straight[k]) << "skip " << k << " to " << ms_text(wanted[k]);
+  }
+}
+
 }  // namespace
 }  // namespace quellix::testing

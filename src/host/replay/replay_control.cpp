@@ -143,7 +143,10 @@ void ReplayControl::slower() {
 }
 
 void ReplayControl::skip(std::int64_t us) {
-  const std::uint64_t from = seeking_ ? target_us_ : moment_us();
+  // From the moment asked for while the replay still stands where that jump brought it (paused
+  // there): skips in a row keep to their steps, 5 s and 10 s, not 5 s and the frame after it.
+  const bool standing = paused_ && !stepping_ && arrived_ && moment_ == arrived_at_;
+  const std::uint64_t from = seeking_ || standing ? target_us_ : moment_us();
   if (us < 0) {
     const auto back = static_cast<std::uint64_t>(-us);
     jump_to(from > back ? from - back : 0);
@@ -168,6 +171,7 @@ void ReplayControl::begin_run() {
   closed_ = false;
   moment_ = 0;
   waiting_for_ = 0;
+  arrived_ = false;
   input_ = {};
   anchor_at(0);
 }
@@ -187,10 +191,13 @@ void ReplayControl::reached(std::uint64_t clock_after, Event call) {
     // The picture now on the machine's screen is the one a straight replay shows at the moment.
     seeking_ = false;
     moment_ = std::max(moment_, clock_after);
+    arrived_ = true;
+    arrived_at_ = moment_;
     anchor_at(moment_);
     if (on_arrival_) on_arrival_(moment_);
   } else if (stepping_ && (call == Event::kWait || call == Event::kIdle)) {
     stepping_ = false;
+    arrived_ = false;
     moment_ = std::max(moment_, clock_after);
     anchor_at(moment_);
     if (on_arrival_) on_arrival_(moment_);

@@ -132,6 +132,8 @@ class ReplayControl : public pc::Host {
   bool closed_ = false;
   bool input_shown_ = true;
   std::uint64_t target_us_ = 0;
+  bool arrived_ = false;  // the last jump arrived, at arrived_at_, and nothing moved since
+  std::uint64_t arrived_at_ = 0;
 
   std::uint64_t moment_ = 0;       // the latest recorded clock the run has come to
   std::uint64_t waiting_for_ = 0;  // the clock of the call being paced
