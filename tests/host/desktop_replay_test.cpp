@@ -219,7 +219,8 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   key("1");
   click(70, 40, "3");
   xdotool({"search", "--sync", "--name", "^Quellix - replay of " + name + " - ended$"});
-  key("q");
+  // The window closes at the key's press: xdotool may find it gone for the release.
+  run_program(*xdotool_, {"key", "--window", window, "q"}, dir_.path());
   EXPECT_EQ(watching.wait(), 0) << read_file(dir_ / "watch.log");
   const auto watched = read_png(dir_ / "watched.png");
   ASSERT_TRUE(watched);

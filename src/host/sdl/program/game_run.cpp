@@ -107,6 +107,11 @@ int play_back(SdlHost& host, const replay::Recording& recording, const std::stri
     return common::kStatusStopped;
   }
   replay::ReplayControl control(host, recording.end_us);
+  // The window shows the replay's overlay and takes its keys only while the control lives.
+  struct Watching {
+    SdlHost& host;
+    ~Watching() { host.stop_watching(); }
+  } watching{host};
   host.watch(control, name);
   replay::ControlledRun run;
   try {

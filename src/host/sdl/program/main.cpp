@@ -84,7 +84,7 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
     std::cerr << quellix::sdl::game_folder_line(status);
     // The game's last words are on the text screen (and on the terminal); leave them up until
     // the player has seen them. A replay's end has stayed up already, with its sign.
-    if (status != 0 && !replay) host.show_until_dismissed();
+    if (status != 0 && !host.showed_replay_end()) host.show_until_dismissed();
   }
   quellix::sdl::save_window_settings(window.settings());
   return status;

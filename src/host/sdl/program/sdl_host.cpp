@@ -72,6 +72,12 @@ void SdlHost::watch(replay::ReplayControl& control, const std::string& file_name
   window_.set_title(title_);
 }
 
+void SdlHost::stop_watching() {
+  replay_ = nullptr;
+  replay_ended_ = false;
+  window_.show_replay(nullptr);
+}
+
 std::uint64_t SdlHost::real_us() const {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count());
@@ -444,6 +450,7 @@ void SdlHost::present() {
 bool SdlHost::stay_on_replay_end() {
   replay::ReplayControl& control = *replay_;
   replay_ended_ = true;
+  showed_replay_end_ = true;
   window_.set_title(title_ + " - ended");
   const auto go_back = [&](bool again) {
     replay_ended_ = false;
@@ -482,10 +489,14 @@ bool SdlHost::stay_on_replay_end() {
           case ReplayKey::kInput:
             control.toggle_input_shown();
             break;
+          case ReplayKey::kFaster:
+            control.faster();
+            break;
+          case ReplayKey::kSlower:
+            control.slower();
+            break;
           case ReplayKey::kForward:
           case ReplayKey::kEnd:
-          case ReplayKey::kFaster:
-          case ReplayKey::kSlower:
             break;
           default:
             return go_back(false);

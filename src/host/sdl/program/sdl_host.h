@@ -38,10 +38,14 @@ class SdlHost : public pc::Host {
   // From now on the window shows a replay under control: its keys are the replay's
   // (replay_keys.h), its overlay is over the picture, and the title names the file.
   void watch(replay::ReplayControl& control, const std::string& file_name);
+  // The replay is over and its control gone: no overlay, the plain title.
+  void stop_watching();
   // At a replay's end: its last screen stays up with the sign, until the player closes it (a
   // key, a click, the window's close: false) or goes back into it (R, Home, Left: true, with the
   // jump given to the control).
   bool stay_on_replay_end();
+  // Whether a replay's end stayed up: its last screen has been seen.
+  bool showed_replay_end() const { return showed_replay_end_; }
 
   // After a fatal end: keeps the PC's text screen, with the game's last words, on the window
   // until a key, a click or the window's close; at once done when the program itself waited for
@@ -91,6 +95,7 @@ class SdlHost : public pc::Host {
   std::string title_ = "Quellix";
   replay::ReplayControl* replay_ = nullptr;
   bool replay_ended_ = false;
+  bool showed_replay_end_ = false;
   ReplayOverlay overlay_;
   Clock::time_point start_ = Clock::now();
   common::PausedClock clock_;
