@@ -137,7 +137,7 @@ struct Seen {
 
 std::vector<Seen> events_of(const replay::Recording& recording) {
   std::vector<Seen> seen;
-  replay::EventReader events(recording.events, recording.header.call_clock_us);
+  replay::RecordedEvents events(recording);
   while (const auto event = events.next()) seen.push_back({events.clock(), *event});
   return seen;
 }

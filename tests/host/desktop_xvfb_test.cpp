@@ -329,29 +329,86 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
   quit();
   EXPECT_EQ(everything(), 0u);
 
-  // A game killed half-way: nothing a later start would count, and that start clears it away.
+  auto kill_game = [&] {
+    kill(game_pid_, SIGKILL);
+    waitpid(game_pid_, nullptr, 0);
+    game_pid_ = -1;
+  };
+  // What a killed run left is left behind only once its lock is free and it is some seconds old.
+  auto age_everything = [&] {
+    for (const auto& e : fs::directory_iterator(folder)) {
+      const std::time_t then = std::time(nullptr) - 60;
+      const utimbuf times{then, then};
+      ASSERT_EQ(utime(e.path().c_str(), &times), 0);
+    }
+  };
+  // The title shown and killed: nothing a later start would count, and that start clears it.
   start();
-  xdotool("click 1");
-  pause_ms(800);
-  kill(game_pid_, SIGKILL);
-  waitpid(game_pid_, nullptr, 0);
-  game_pid_ = -1;
+  pause_ms(1500);
+  kill_game();
   EXPECT_TRUE(ours().empty());
   ASSERT_EQ(everything(), 1u);
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::time_t then = std::time(nullptr) - 60;
-    const utimbuf times{then, then};
-    ASSERT_EQ(utime(e.path().c_str(), &times), 0);
-  }
+  age_everything();
 
-  // A game played and closed: its recording, and nothing else.
+  // A game killed after some seconds of play: its file is never more than a second behind, and
+  // the next start gives it its name; it replays as far as it went, and says it was cut off.
   start();
   xdotool("click 1");
-  pause_ms(800);
-  quit();
+  pause_ms(2500);
+  kill_game();
+  EXPECT_TRUE(ours().empty());
+  ASSERT_EQ(everything(), 1u);
+  age_everything();
+  start();
   ASSERT_EQ(ours().size(), 1u);
-  EXPECT_EQ(everything(), 1u);
-  EXPECT_TRUE(replay::read_recording(folder / ours().front()).recording);
+  const auto cut = replay::read_recording(folder / ours().front());
+  ASSERT_TRUE(cut.recording) << cut.error;
+  EXPECT_TRUE(cut.recording->cut_off);
+  EXPECT_GE(cut.recording->end_us, 1000000u);
+
+  // A game played and closed, and one hung up (SIGHUP): their recordings, whole, and nothing
+  // else.
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    if (game_pid_ < 0) start();
+    const std::size_t before = ours().size();
+    xdotool("click 1");
+    pause_ms(800);
+    kill(game_pid_, signal);
+    EXPECT_EQ(wait_for(game_pid_), 0);
+    ASSERT_EQ(ours().size(), before + 1);
+    EXPECT_EQ(everything(), before + 1);
+  }
+  int cut_off = 0;
+  for (const auto& name : ours()) {
+    const auto read = replay::read_recording(folder / name);
+    ASSERT_TRUE(read.recording) << name << ": " << read.error;
+    cut_off += read.recording->cut_off;
+  }
+  EXPECT_EQ(cut_off, 1);
+}
+
+// Closing a replay's window before its end is the player's choice, not a replay gone astray: it
+// says where it was closed, and ends as a closed game does.
+TEST_F(DesktopOnBareX, AReplayClosedBeforeItsEndSaysItWasClosed) {
+  start();
+  xdotool("click 1");
+  pause_ms(3000);
+  quit();
+  std::vector<fs::path> recordings;
+  for (const auto& e : fs::directory_iterator(game_.path() / "recordings"))
+    recordings.push_back(e.path());
+  ASSERT_EQ(recordings.size(), 1u);
+
+  const fs::path log = home_.path() / "replay.log";
+  start({"--replay", recordings.front().string()}, log);
+  pause_ms(500);
+  kill(game_pid_, SIGTERM);
+  EXPECT_EQ(wait_for(game_pid_), 0);
+  const std::string said = quellix::testing::read_file(log);
+  EXPECT_EQ(said.find("out of step"), std::string::npos) << said;
+  EXPECT_NE(said.find("quellix: the replay was closed at machine time "), std::string::npos)
+      << said;
 }
 
 // No display at all: a recording that cannot be replayed is refused before a window is asked
@@ -380,7 +437,7 @@ int left_presses(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder)) {
     const auto read = replay::read_recording(e.path());
     if (!read.recording) continue;
-    replay::EventReader events(read.recording->events, read.recording->header.call_clock_us);
+    replay::RecordedEvents events(*read.recording);
     std::uint16_t buttons = 0;
     while (const auto event = events.next()) {
       if (event->event != replay::Event::kMouse) continue;

@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
+
+#include "desktop_process.h"
 #include "header.h"
 #include "recording_file.h"
 #include "run_headless.h"
@@ -76,13 +79,8 @@ const Case kCases[] = {
      "truncated: it ends inside its header"},
     {"cut after the header", [](const Fixture& f) { return f.recording.substr(0, f.header_bytes); },
      "truncated: its recorded input is missing"},
-    {"cut in the middle of the stream",
-     [](const Fixture& f) {
-       return f.recording.substr(0, (f.header_bytes + f.recording.size()) / 2);
-     },
-     "truncated: its recorded input stops short"},
-    {"its last byte missing",
-     [](const Fixture& f) { return f.recording.substr(0, f.recording.size() - 1); },
+    {"cut before its first whole event",
+     [](const Fixture& f) { return f.recording.substr(0, f.header_bytes + 2); },
      "truncated: its recorded input stops short"},
     {"a flipped byte in the magic", [](const Fixture& f) { return flipped(f.recording, 2); },
      "not a Quellix recording"},
@@ -185,6 +183,124 @@ TEST(HeadlessReplayRefusal, ARecordingMadeWithOtherPicturesIsRefused) {
   const ProgramRun folder = run_program(kProgram, {"--replay", "folder.qrec"}, fixture.dir.path());
   EXPECT_EQ(folder.status, 2);
   EXPECT_EQ(folder.err, "quellix-headless: folder.qrec: cannot be read\n");
+}
+
+// A file that stops short, as a crash or a kill leaves it, replays up to its last whole event,
+// with status 0 and a line that says it was cut off; what it shows until then is what the whole
+// recording shows.
+TEST(HeadlessReplayCutOff, ACutOffRecordingReplaysAsFarAsItGoes) {
+  const Fixture fixture;
+  // The recorder hands the file everything at least once a second of play: a zlib sync flush,
+  // which ends on an empty stored block (00 00 ff ff). A kill just after the first leaves a
+  // second of the run.
+  const std::size_t flush =
+      fixture.recording.find(std::string("\x00\x00\xff\xff", 4), fixture.header_bytes);
+  ASSERT_NE(flush, std::string::npos);
+  struct Cut {
+    const char* what;
+    std::size_t keep;  // bytes of the file kept
+    long at_least_ms;  // where it must still reach
+    long before_ms;    // and where it cannot
+  };
+  for (const Cut cut :
+       {Cut{"cut just after its first flush", flush + 4, 1000, 1500},
+        Cut{"its last byte missing", fixture.recording.size() - 1, 1500, 1000000}}) {
+    SCOPED_TRACE(cut.what);
+    write_file(fixture.dir / "cut.qrec", fixture.recording.substr(0, cut.keep));
+    const ProgramRun run = run_program(kProgram, {"--replay", "cut.qrec"}, fixture.dir.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string prefix =
+        "quellix-headless: cut.qrec: cut off: the file stops short at machine time ";
+    ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const long cut_ms = std::stol(run.err.substr(prefix.size()));
+    EXPECT_GE(cut_ms, cut.at_least_ms);
+    EXPECT_LT(cut_ms, cut.before_ms);
+    // Before the cut it shows what the whole recording shows.
+    const std::string at = std::to_string(cut_ms - 10);
+    const ProgramRun whole = run_program(
+        kProgram, {"--replay", "good.qrec", "--shot-at", at, "whole.png"}, fixture.dir.path());
+    const ProgramRun part = run_program(
+        kProgram, {"--replay", "cut.qrec", "--shot-at", at, "part.png"}, fixture.dir.path());
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(part.status, 0) << part.err;
+    EXPECT_EQ(read_file(fixture.dir / "part.png"), read_file(fixture.dir / "whole.png"));
+    // After it there is nothing to show.
+    const ProgramRun past = run_program(
+        kProgram, {"--replay", "cut.qrec", "--shot-at", std::to_string(cut_ms + 1), "past.png"},
+        fixture.dir.path());
+    EXPECT_EQ(past.status, 3) << past.err;
+    EXPECT_NE(past.err.find("the recording ends at"), std::string::npos) << past.err;
+  }
+}
+
+std::string varint(std::uint64_t value) {
+  std::string out;
+  for (; value >= 0x80; value >>= 7) out.push_back(static_cast<char>((value & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(value));
+  return out;
+}
+
+// A recording run killed on the spot (SIGKILL: nothing of the program runs after it) leaves a
+// file that replays up to at most a second before the kill.
+TEST(HeadlessReplayCutOff, ARecordingRunKilledAfterSomeSecondsReplaysToItsLastSecond) {
+  const Fixture fixture;
+  // Hours of play, far more than the program gets through before the kill.
+  write_file(fixture.dir / "long.txt", "wait 500\nmouse 160 100\nclick left\nwait 36000000\n");
+  const std::filesystem::path file = fixture.dir / "killed.qrec";
+  pid_t run = spawn({kProgram.string(), "--record", file.string(), "long.txt"}, fixture.dir.path());
+  // Some seconds of play are in the file: the header and a few flushes.
+  ASSERT_TRUE(eventually(
+      [&] {
+        std::error_code ec;
+        return std::filesystem::file_size(file, ec) > fixture.header_bytes + 400 && !ec;
+      },
+      60000));
+  kill(run, SIGKILL);
+  EXPECT_EQ(wait_for(run), 128 + SIGKILL);
+
+  const ProgramRun replayed =
+      run_program(kProgram, {"--replay", "killed.qrec", "--out", "out"}, fixture.dir.path());
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  const std::string prefix =
+      "quellix-headless: killed.qrec: cut off: the file stops short at machine time ";
+  ASSERT_EQ(replayed.err.rfind(prefix, 0), 0u) << replayed.err;
+  EXPECT_GE(std::stol(replayed.err.substr(prefix.size())), 2000);
+  // The game in it was played from the recorded table, which stays as it was here.
+  EXPECT_EQ(read_file(fixture.dir / "SCORE.DAT"), kPlayersTable);
+}
+
+// The clock of the calls is kept in the header's unit, a millisecond for a window's recording;
+// a year is a year in it too. A recording that reads is one that its replay can record again:
+// one that replays at all, replays again from its recording.
+TEST(HeadlessReplayClocks, TheYearLimitIsTheSameForReadingAndForRecordingAgain) {
+  const Fixture fixture;
+  replay::Header header = *replay::decode_header(fixture.recording).header;
+  header.call_clock_us = 1000;
+  const std::string head = replay::encode_header(header);
+  const std::uint64_t year_ms = replay::kYearUs / 1000;
+  for (const std::uint64_t ms : {year_ms, year_ms + 1}) {
+    SCOPED_TRACE(ms);
+    // The game's first poll returns at ms, and the host ends the run at its next call.
+    const std::string events = "\x02" + varint(ms * 2) + std::string("\x07\x00\x00", 3);
+    write_file(
+        fixture.dir / "long.qrec",
+        with_events(head + fixture.recording.substr(fixture.header_bytes), head.size(), events));
+    const ProgramRun run = run_program(
+        kProgram, {"--replay", "long.qrec", "--record", "again.qrec"}, fixture.dir.path());
+    if (ms > year_ms) {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err,
+                "quellix-headless: long.qrec: damaged: its recorded input is malformed at "
+                "byte 0 of the stream\n");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const ProgramRun again = run_program(kProgram, {"--replay", "again.qrec"}, fixture.dir.path());
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "");
+  }
 }
 
 // A replay that the game leaves and a replay the host cuts short end with statuses of their own,

@@ -141,12 +141,8 @@ TEST(ReplayMachine, AProgramThatGoesItsOwnWayIsStopped) {
 // The events of a recording's stream, in order.
 std::vector<replay::Decoded> events_of(const replay::Recording& recording) {
   std::vector<replay::Decoded> events;
-  replay::EventReader reader(recording.events, recording.header.call_clock_us);
-  while (!reader.at_end()) {
-    const auto event = reader.next();
-    if (!event) break;
-    events.push_back(*event);
-  }
+  replay::RecordedEvents reader(recording);
+  while (const auto event = reader.next()) events.push_back(*event);
   return events;
 }
 

@@ -214,3 +214,56 @@ TEST(DesktopRecordings, OnlyTheUnfinishedRecordingsOfGamesGoneAreRemoved) {
 
 }  // namespace
 }  // namespace quellix::sdl
+
+namespace quellix::sdl {
+namespace {
+
+// A game's file left behind by a crash or a kill is the game as far as it went: the next start
+// gives it its recording's name, the first free one of its second.
+TEST(DesktopRecordings, AGameCutOffTakesItsNameAtTheNextStart) {
+  const testing::TempDir dir;
+  const fs::path folder = dir / "recordings";
+  fs::create_directories(folder);
+  const std::string game = kPlayedPrefix;
+  const fs::path taken = folder / "2026-03-04_05-06-07.qrec";
+  testing::write_file(taken, "an earlier game of that second");
+  const fs::path killed = folder / (game + "2026-03-04_05-06-07-Ab12Cd");
+  testing::write_file(killed, "half a game");
+  age(killed, 60);
+  const fs::path just_now = folder / (game + "2026-03-04_05-06-08-Ef34Gh");
+  testing::write_file(just_now, "");
+  const fs::path player = folder / (game + "notes.txt");
+  testing::write_file(player, "mine");
+  age(player, 60);
+  // A game still running, marked a game, that last wrote a minute ago.
+  NewRecording running(folder, at(2026, 3, 4, 5, 6, 9));
+  running.mark_played();
+  EXPECT_EQ(running.file().filename().string().rfind(game + "2026-03-04_05-06-09-", 0), 0u)
+      << running.file();
+  age(running.file(), 60);
+
+  remove_stale_recordings(folder);
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_EQ(testing::read_file(folder / "2026-03-04_05-06-07-2.qrec"), "half a game");
+  EXPECT_EQ(testing::read_file(taken), "an earlier game of that second");
+  EXPECT_TRUE(fs::exists(just_now));
+  EXPECT_TRUE(fs::exists(player));
+  EXPECT_TRUE(fs::exists(running.file()));
+  // Marked, the running game still takes its name at its end as any other.
+  EXPECT_EQ(running.keep().filename(), "2026-03-04_05-06-09.qrec");
+  EXPECT_EQ(names_in(folder).size(), 5u);
+}
+
+TEST(DesktopRecordings, AMarkedGameNotKeptLeavesNothing) {
+  const testing::TempDir dir;
+  const fs::path folder = dir / "recordings";
+  {
+    NewRecording unfinished(folder, at(2026, 3, 4, 5, 6, 7));
+    unfinished.mark_played();
+    testing::write_file(unfinished.file(), "half a game");
+  }
+  EXPECT_TRUE(names_in(folder).empty());
+}
+
+}  // namespace
+}  // namespace quellix::sdl

@@ -146,6 +146,9 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
       result.message = "--shot-at " + ms_text(shots[next_shot].first) + ": the recording ends at " +
                        ms_text(recording.end_us) + " ms";
       result.status = kStatusStopped;
+    } else if (recording.cut_off) {
+      // Played to where it stops: worth watching, but it is not the whole run.
+      result.message = name + ": " + replay::cut_off_note(recording);
     }
   }
   if (recorder) result = finish_recording(result, *recorder, *record);

@@ -36,6 +36,8 @@ class EventWriter {
   void finish() { bytes_.push_back(static_cast<char>(Event::kFinish)); }
 
   std::string& bytes() { return bytes_; }
+  // The clock of the last call written, as written: in whole units.
+  std::uint64_t call_clock() const { return calls_ * unit_; }
 
  private:
   void exact(Event event, std::uint64_t clock);
@@ -59,30 +61,58 @@ struct Decoded {
   int status = 0;  // kEnd
 };
 
-// Reads events back. A malformed event leaves the reader at it and returns nullopt.
+// Where a reader's bytes come from when the stream is not in memory whole: the stretch of it
+// held at the moment, from begin() on, which more() lengthens (and may move).
+class EventBytes {
+ public:
+  virtual ~EventBytes() = default;
+  std::string_view held() const { return held_; }
+  std::uint64_t begin() const { return begin_; }
+  // Holds more of the stream; false at its end, or where no more can be had.
+  virtual bool more() = 0;
+
+ protected:
+  std::string_view held_;
+  std::uint64_t begin_ = 0;
+};
+
+// No clock in a recording lies past a year, in either count, measured in microseconds.
+inline constexpr std::uint64_t kYearUs = 366ULL * 24 * 3600 * 1000000;
+
+// Reads events back. A malformed event leaves the reader at it and returns nullopt. Copies of a
+// reader over the same EventBytes read on independently (a look ahead), from the bytes that
+// source still holds.
 class EventReader {
  public:
   EventReader(std::string_view bytes, std::uint32_t call_clock_us)
-      : bytes_(bytes), unit_(call_clock_us) {}
+      : fixed_(bytes), unit_(call_clock_us) {}
+  EventReader(EventBytes& source, std::uint32_t call_clock_us)
+      : source_(&source), unit_(call_clock_us) {}
 
   std::optional<Decoded> next();
-  bool at_end() const { return at_ == bytes_.size(); }
-  std::size_t offset() const { return at_; }
+  bool at_end() const;
+  // After next() gave nothing: the bytes ended inside an event, rather than the event being
+  // malformed (the difference a cut-off file makes).
+  bool stopped_inside() const { return inside_; }
+  std::uint64_t offset() const { return at_; }
   // The latest clock either way, in microseconds.
   std::uint64_t clock() const;
 
  private:
-  // Each false for a malformed number, which leaves the value unspecified. Not optionals: the
-  // reader runs for every call into the machine a replay makes, and a returned optional went
-  // through memory in a way the processor could not forward at once.
-  bool varint(std::uint64_t& value);
-  bool step(std::uint64_t from, std::uint64_t& to);
+  enum class Take { kOk, kShort, kBad };
+  // The bytes the reader can see, and the stream offset of the first.
+  std::string_view held() const { return source_ ? source_->held() : fixed_; }
+  std::uint64_t begin() const { return source_ ? source_->begin() : 0; }
+  bool more() const { return source_ && source_->more(); }
+  Take decode(std::string_view bytes, std::size_t& at, Decoded& d);
 
-  std::string_view bytes_;
+  std::string_view fixed_;
+  EventBytes* source_ = nullptr;
   std::uint32_t unit_;
-  std::size_t at_ = 0;
+  std::uint64_t at_ = 0;
   std::uint64_t exact_ = 0;
   std::uint64_t calls_ = 0;  // in units
+  bool inside_ = false;
 };
 
 }  // namespace quellix::replay

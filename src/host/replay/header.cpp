@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -64,7 +65,7 @@ FileMark mark_of(std::string_view bytes) {
   return {true, static_cast<std::uint32_t>(bytes.size()), crc_of(bytes)};
 }
 
-std::optional<std::string> read_whole(const std::filesystem::path& file) {
+std::optional<std::string> read_whole(const std::filesystem::path& file, std::size_t max) {
   // Read by hand: a stream reading a folder throws rather than fail, and only a plain file is a
   // file here (a folder named like a picture is a picture that is not there).
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,6 +74,9 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
     bytes.emplace();
+    // Room for the whole at once (and the byte that shows a file grown meanwhile), rather than
+    // twice it in copies as it grows.
+    bytes->reserve(std::min(static_cast<std::size_t>(st.st_size), max) + 1);
     char chunk[64 * 1024];
     for (;;) {
       const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -80,6 +84,7 @@ std::optional<std::string> read_whole(const std::filesystem::path& file) {
       if (n < 0) bytes.reset();
       if (n <= 0) break;
       bytes->append(chunk, static_cast<std::size_t>(n));
+      if (bytes->size() > max) break;
     }
   }
   ::close(fd);

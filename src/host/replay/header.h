@@ -32,8 +32,10 @@ struct Header {
   std::optional<std::string> scores;  // SCORE.DAT as the game found it
 };
 
-// The whole file, or nullopt when it cannot be read or is no plain file (a folder, say).
-std::optional<std::string> read_whole(const std::filesystem::path& file);
+// The whole file, or nullopt when it cannot be read or is no plain file (a folder, say). Reading
+// stops once more than max bytes are in: a file larger than that comes back as its first max + 1.
+std::optional<std::string> read_whole(const std::filesystem::path& file,
+                                      std::size_t max = static_cast<std::size_t>(-1));
 // The header of a run that starts now in folder at start.
 Header describe_start(const std::filesystem::path& folder, const common::TimeOfDay& start,
                       std::uint32_t call_clock_us = 1);

@@ -1,5 +1,7 @@
 #include "player.h"
 
+#include "packed_stream.h"
+
 namespace quellix::replay {
 
 namespace {
@@ -28,9 +30,10 @@ bool is_input(Event event) { return event == Event::kKey || event == Event::kMou
 }  // namespace
 
 Player::Player(const Recording& recording, pc::Host* pace)
-    : events_(recording.events),
-      call_clock_us_(recording.header.call_clock_us),
-      reader_(events_, call_clock_us_),
+    : call_clock_us_(recording.header.call_clock_us),
+      cut_off_(recording.cut_off),
+      stream_(std::make_unique<PackedStream>(recording.packed)),
+      reader_(*stream_, call_clock_us_),
       pace_(pace),
       previous_tap_(pc::attach_input_tap(this)) {}
 
@@ -53,6 +56,7 @@ void Player::lost(const std::string& what) {
 
 std::string Player::out_of_step() const {
   if (!lost_.empty()) return lost_;
+  if (stopped_by_host_ || reached_cut_) return {};
   EventReader rest = reader_;
   // Input the host delivered after the program's last call is of no consequence.
   while (!rest.at_end()) {
@@ -66,7 +70,7 @@ std::string Player::out_of_step() const {
 }
 
 // Delivers the input recorded before the event at offset, in its order.
-void Player::deliver_until(std::size_t offset) {
+void Player::deliver_until(std::uint64_t offset) {
   while (reader_.offset() < offset) {
     const Decoded d = *reader_.next();
     delivering_ = true;
@@ -82,30 +86,49 @@ void Player::deliver_until(std::size_t offset) {
 // Past the event at offset, which `ahead` has already read: a reader that has read the same
 // bytes is in the same state, so the event need not be decoded a second time. Only if the
 // input just delivered led the machine back into the host, and it read on, is it read again.
-void Player::move_past(const EventReader& ahead, std::size_t offset) {
+void Player::move_past(const EventReader& ahead, std::uint64_t offset) {
   if (reader_.offset() == offset) {
     reader_ = ahead;
   } else {
     reader_.next();
   }
+  // Nothing before the event the player stands at is read again.
+  stream_->release(reader_.offset());
+}
+
+void Player::keep_pace(std::uint64_t clock) {
+  if (!pace_) return;
+  try {
+    pace_->wait_until(clock);
+  } catch (const pc::ProgramEnd&) {
+    // The window was closed, say: the replay stopped, it did not go astray.
+    stopped_by_host_ = true;
+    throw;
+  }
+}
+
+void Player::no_more(Event event, const std::optional<Decoded>& found) {
+  if (!found && cut_off_ && stream_->state() == PackedStream::State::kStopsShort) {
+    reached_cut_ = true;
+    throw pc::ProgramEnd{common::kStatusDone};
+  }
+  lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
+       name_of(event) + " where its recording has " +
+       (found ? name_of(found->event) : "nothing more"));
 }
 
 void Player::call(Event event) {
   // Look past this call's input to where it ends, to know the clock it ends at.
   EventReader ahead = reader_;
-  std::size_t at = ahead.offset();
+  std::uint64_t at = ahead.offset();
   std::optional<Decoded> end = ahead.next();
   while (end && is_input(end->event)) {
     at = ahead.offset();
     end = ahead.next();
   }
-  if (!end || (end->event != event && end->event != Event::kEnd)) {
-    lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
-         name_of(event) + " where its recording has " +
-         (end ? name_of(end->event) : "nothing more"));
-  }
+  if (!end || (end->event != event && end->event != Event::kEnd)) no_more(event, end);
   if (on_call_) on_call_(end->clock, event);
-  if (pace_) pace_->wait_until(end->clock);
+  keep_pace(end->clock);
   deliver_until(at);
   move_past(ahead, at);
   clock_ = reader_.clock();
@@ -116,18 +139,15 @@ void Player::call(Event event) {
 
 std::uint64_t Player::now_us() {
   EventReader ahead = reader_;
-  std::size_t at = ahead.offset();
+  std::uint64_t at = ahead.offset();
   std::optional<Decoded> answer = ahead.next();
   while (answer && is_input(answer->event)) {
     at = ahead.offset();
     answer = ahead.next();
   }
-  if (!answer || (answer->event != Event::kNow && answer->event != Event::kEnd)) {
-    lost("at machine time " + std::to_string(clock_ / 1000) + " ms the program made " +
-         name_of(Event::kNow) + " where its recording has " +
-         (answer ? name_of(answer->event) : "nothing more"));
-  }
-  if (pace_) pace_->wait_until(answer->clock);
+  if (!answer || (answer->event != Event::kNow && answer->event != Event::kEnd))
+    no_more(Event::kNow, answer);
+  keep_pace(answer->clock);
   deliver_until(at);
   move_past(ahead, at);
   clock_ = reader_.clock();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "event_stream.h"
@@ -21,6 +22,9 @@ class Player : public pc::Host, public pc::InputTap {
  public:
   // pace: a host to keep step with in real time and to show the run (a window), whose own
   // input is held back from the machine; nullptr: the recorded clock is the only clock.
+  // recording must outlive the player. A player reads its recording from the start, unpacking
+  // it as it goes; to play it again from the start, make another of the same Recording (the
+  // file is not read again, and it costs no more than this first start).
   Player(const Recording& recording, pc::Host* pace);
   ~Player() override;
   Player(const Player&) = delete;
@@ -46,24 +50,36 @@ class Player : public pc::Host, public pc::InputTap {
 
   // The clock as far as the recording has come.
   std::uint64_t clock() const { return clock_; }
-  // After the run: empty when the program used up the recording exactly; else where it went
-  // its own way.
+  // After the run: empty when the program used up the recording exactly, or when the run
+  // ended where a cut-off recording stops short, or the pace host ended it (stopped_by_host);
+  // else where it went its own way.
   std::string out_of_step() const;
+  // The pace host ended the run while the player waited on it (a window closed early).
+  bool stopped_by_host() const { return stopped_by_host_; }
+  // The run ended where its cut-off recording stops short.
+  bool reached_cut() const { return reached_cut_; }
 
  private:
   void call(Event event);
-  void deliver_until(std::size_t offset);
-  void move_past(const EventReader& ahead, std::size_t offset);
+  void deliver_until(std::uint64_t offset);
+  void move_past(const EventReader& ahead, std::uint64_t offset);
+  void keep_pace(std::uint64_t clock);
+  // Where the recording has no next event: the end of a cut-off file ends the run, anything
+  // else is a program that went its own way.
+  [[noreturn]] void no_more(Event event, const std::optional<Decoded>& found);
   [[noreturn]] void lost(const std::string& what);
 
-  std::string_view events_;
   std::uint32_t call_clock_us_;
+  bool cut_off_;
+  std::unique_ptr<class PackedStream> stream_;
   EventReader reader_;
   pc::Host* pace_;
   pc::InputTap* previous_tap_;
   CallHook on_call_;
   std::uint64_t clock_ = 0;
   bool delivering_ = false;
+  bool stopped_by_host_ = false;
+  bool reached_cut_ = false;
   std::string lost_;
 };
 

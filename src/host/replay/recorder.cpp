@@ -6,6 +6,11 @@ namespace {
 
 // Events wait in memory up to this much before they go to the compressor.
 constexpr std::size_t kFlushBytes = 16 * 1024;
+// And at least this often, by the clock of the calls as it is written, everything so far goes
+// to the file whole: a crash or a kill loses at most this much of the game. Keyed on the
+// written clock, not on the time it takes, so a recording of the replay flushes where the
+// recording did and is the same file.
+constexpr std::uint64_t kFlushEveryUs = 1000000;
 
 }  // namespace
 
@@ -80,6 +85,13 @@ bool Recorder::mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) {
 }
 
 void Recorder::flush_if_full() {
+  if (events_.call_clock() - flushed_at_ >= kFlushEveryUs) {
+    flushed_at_ = events_.call_clock();
+    file_.write_through(events_.bytes());
+    events_.bytes().clear();
+    if (on_flush_) on_flush_();
+    return;
+  }
   if (events_.bytes().size() < kFlushBytes) return;
   file_.write(events_.bytes());
   events_.bytes().clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "event_stream.h"
@@ -32,6 +33,9 @@ class Recorder : public pc::Host, public pc::InputTap {
   bool scancode(std::uint8_t byte) override;
   bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) override;
 
+  // Called each time everything so far is in the file, at least once a second of play.
+  void on_flush(std::function<void()> hook) { on_flush_ = std::move(hook); }
+
   // Completes the file once the run is over; false, with error(), when it could not be written.
   bool finish();
   const std::string& error() const { return file_.error(); }
@@ -46,6 +50,8 @@ class Recorder : public pc::Host, public pc::InputTap {
   pc::InputTap* previous_tap_;
   RecordingWriter file_;
   EventWriter events_;
+  std::function<void()> on_flush_;
+  std::uint64_t flushed_at_ = 0;  // the call clock of the last flush to the file
   bool ended_ = false;
   bool finished_ = false;
   // The mouse as the machine has it; a host may repeat the same state every poll, and only a

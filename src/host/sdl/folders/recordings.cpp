@@ -96,19 +96,55 @@ std::optional<RecordingOrder> recording_order(std::string_view file_name) {
 NewRecording::NewRecording(const fs::path& folder, const std::tm& local)
     : folder_(made(folder)), local_(local), temporary_(folder_, kUnfinishedPrefix) {}
 
-fs::path NewRecording::keep() {
+namespace {
+
+// The first free name of its second for the file at from, taken; then the oldest go.
+fs::path place(const fs::path& folder, const fs::path& from, std::string_view time) {
   for (int sequence = 1;; ++sequence) {
-    const fs::path name = folder_ / recording_name(local_, sequence);
-    if (take_name(temporary_.path(), name)) {
-      temporary_.placed();
-      prune_recordings(folder_);
-      return name;
+    std::string name(time);
+    if (sequence > 1) name += "-" + std::to_string(sequence);
+    const fs::path to = folder / (name + kRecordingExtension);
+    if (take_name(from, to)) {
+      prune_recordings(folder);
+      return to;
     }
   }
 }
 
+std::string time_of(const std::tm& local) {
+  const std::string name = recording_name(local);
+  return name.substr(0, name.size() - std::string_view(kRecordingExtension).size());
+}
+
+}  // namespace
+
+fs::path NewRecording::keep() {
+  const fs::path to = place(folder_, temporary_.path(), time_of(local_));
+  temporary_.placed();
+  return to;
+}
+
+void NewRecording::mark_played() {
+  const std::string name = temporary_.path().filename().string();
+  const std::string random = name.substr(name.size() - 6);
+  temporary_.rename_to(folder_ / (kPlayedPrefix + time_of(local_) + "-" + random));
+}
+
 void remove_stale_recordings(const fs::path& folder) {
   remove_left_behind(folder, kUnfinishedPrefix);
+  each_left_behind(folder, kPlayedPrefix, [&](const fs::path& file) {
+    // ".game-" TIME "-" six characters.
+    const std::string name = file.filename().string();
+    const std::size_t prefix = std::string_view(kPlayedPrefix).size();
+    if (name.size() != prefix + kTimePattern.size() + 7) return;
+    const std::string time = name.substr(prefix, kTimePattern.size());
+    if (!is_time(time) || name[prefix + kTimePattern.size()] != '-') return;
+    try {
+      place(folder, file, time);
+    } catch (const fs::filesystem_error&) {
+      // Left where it is: the next start tries again.
+    }
+  });
 }
 
 void prune_recordings(const fs::path& folder) {

@@ -22,6 +22,10 @@ inline constexpr const char* kRecordingExtension = ".qrec";
 inline constexpr int kRecordingsKept = 20;
 // A recording not yet whole: hidden, and no recording's name.
 inline constexpr const char* kUnfinishedPrefix = ".unfinished-";
+// One not yet whole of a run that is a game by now, named with the time it started:
+// ".game-2026-12-22_18-05-09-XXXXXX". Left behind by a crash or a kill, it is no loss: a later
+// start gives it its recording's name, and it replays as far as it was written.
+inline constexpr const char* kPlayedPrefix = ".game-";
 
 // "2026-12-22_18-05-09.qrec" for the first game started in that second, then
 // "2026-12-22_18-05-09-2.qrec", "-3", ... for the next ones (sequence 2, 3, ...).
@@ -55,6 +59,9 @@ class NewRecording {
   // (taken exclusively: two games never share one), then removes the oldest of ours so that
   // kRecordingsKept remain. Returns the name. Throws std::filesystem::filesystem_error.
   std::filesystem::path keep();
+  // The run is a game now: if it is cut off before keep(), a later start keeps what there is.
+  // Throws std::filesystem::filesystem_error.
+  void mark_played();
 
  private:
   std::filesystem::path folder_;
@@ -62,8 +69,10 @@ class NewRecording {
   TemporaryFile temporary_;  // removed at the end unless kept
 };
 
-// Removes from folder the temporaries of games that ended without finishing them (killed, the
-// machine off): only ours, and none that a running game still holds or has only just made.
+// Deals with the temporaries in folder of runs that ended without finishing them (killed, the
+// machine off): only ours, and none that a running game still holds or has only just made. One
+// that was only the title screen is removed; one of a game takes its name among the
+// recordings, cut off where it was cut off.
 void remove_stale_recordings(const std::filesystem::path& folder);
 
 // Leaves the newest kRecordingsKept recordings of ours in folder and removes the rest.

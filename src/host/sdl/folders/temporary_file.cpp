@@ -47,8 +47,41 @@ TemporaryFile::~TemporaryFile() {
   ::close(fd_);
 }
 
+void TemporaryFile::rename_to(const fs::path& to) {
+  if (::rename(path_.c_str(), to.c_str()) != 0)
+    throw fs::filesystem_error("cannot rename", path_, to,
+                               std::error_code(errno, std::generic_category()));
+  path_ = to;
+}
+
 bool TemporaryFile::write_all(const std::string& bytes) {
   return pc::write_all(fd_, bytes) && ::fsync(fd_) == 0;
+}
+
+namespace {
+
+// Unlocked: its writer is gone, or has only just made it; old as well: gone. The file stays
+// locked by fd while it is dealt with.
+bool left_behind(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+         std::time(nullptr) - st.st_mtime >= kLeftBehindAfter.count();
+}
+
+}  // namespace
+
+void each_left_behind(const fs::path& folder, const std::string& prefix,
+                      const std::function<void(const fs::path&)>& what) {
+  std::error_code ec;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with(prefix)) found.push_back(it->path());
+  for (const fs::path& file : found) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (left_behind(fd)) what(file);
+    ::close(fd);
+  }
 }
 
 void remove_left_behind(const fs::path& folder, const std::string& prefix) {
@@ -58,11 +91,7 @@ void remove_left_behind(const fs::path& folder, const std::string& prefix) {
     if (!pc::is_temporary_name(name, prefix)) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    struct stat st {};
-    // Unlocked: its writer is gone, or has only just made it; old as well: gone.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        std::time(nullptr) - st.st_mtime >= kLeftBehindAfter.count())
-      ::unlink(it->path().c_str());
+    if (left_behind(fd)) ::unlink(it->path().c_str());
     ::close(fd);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace quellix::sdl {
@@ -31,6 +32,9 @@ class TemporaryFile {
   bool write_all(const std::string& bytes);
   // The file is in its place under another name now (or gone): nothing to remove at the end.
   void placed() { placed_ = true; }
+  // Renames the file, still a temporary, in its folder (the lock goes with it). Throws
+  // std::filesystem::filesystem_error.
+  void rename_to(const std::filesystem::path& to);
 
  private:
   std::filesystem::path path_;
@@ -42,5 +46,10 @@ class TemporaryFile {
 // that are older than kLeftBehindAfter. Anything else stays, and so does whatever cannot be
 // looked at.
 void remove_left_behind(const std::filesystem::path& folder, const std::string& prefix);
+
+// Calls what(file) for each file of folder whose name starts with prefix and that nobody holds
+// locked and is older than kLeftBehindAfter, with the file locked meanwhile.
+void each_left_behind(const std::filesystem::path& folder, const std::string& prefix,
+                      const std::function<void(const std::filesystem::path&)>& what);
 
 }  // namespace quellix::sdl

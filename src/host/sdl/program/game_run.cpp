@@ -76,6 +76,18 @@ int play_recorded(SdlHost& host) {
     file.reset();
     return play_unrecorded(host, start, why);
   }
+  // Once the run is a game, a crash must not lose it: the file on disk is never more than a
+  // second behind, and is marked as a game's for a later start to keep.
+  bool marked = false;
+  recorder->on_flush([&] {
+    if (marked || !a_game_was_played()) return;
+    marked = true;
+    try {
+      file->mark_played();
+    } catch (const fs::filesystem_error& e) {
+      std::cerr << "quellix: " << e.what() << '\n';
+    }
+  });
   const int status = common::run_on_fresh_machine(*recorder, start, run_program);
   write_final_screen();
   // A recording that is not whole, or of no game, is not kept.
@@ -131,6 +143,11 @@ int play_back(SdlHost& host, const replay::Recording& recording, const std::stri
     std::cerr << "quellix: the replay went out of step: " << run.out_of_step << '\n';
     return replay::kStatusOutOfStep;
   }
+  if (run.closed_by_window) {
+    // The player closed it before its end: their choice, and nothing went wrong.
+    std::cerr << "quellix: the replay was closed at machine time " << control.moment_us() / 1000
+              << " ms of " << recording.end_us / 1000 << " ms\n";
+  }
   return run.status;
 }
 
@@ -138,7 +155,12 @@ int play_back(SdlHost& host, const replay::Recording& recording, const std::stri
 
 std::optional<replay::Recording> read_replay(const fs::path& file, const std::string& name) {
   replay::RecordingRead read = replay::read_recording(file);
-  if (read.recording) return std::move(read.recording);
+  if (read.recording) {
+    // Worth watching, as far as it goes; said before the window opens, where the player looks.
+    if (read.recording->cut_off)
+      std::cerr << "quellix: " << name << ": " << replay::cut_off_note(*read.recording) << '\n';
+    return std::move(read.recording);
+  }
   std::cerr << "quellix: " << name << ": " << read.error << '\n';
   return std::nullopt;
 }

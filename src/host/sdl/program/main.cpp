@@ -2,6 +2,7 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -28,6 +29,18 @@ namespace {
 
 using quellix::common::kStatusError;
 using quellix::common::kStatusRefused;
+
+// A hang-up (the terminal closed, the session ended) ends the game as SIGTERM does: SDL makes
+// that a quit, the game's recording is finished and kept as on a closed window. Without this a
+// hang-up killed the program on the spot and the game's recording with it.
+void on_hang_up(int) { std::raise(SIGTERM); }
+
+void end_on_hang_up() {
+  struct sigaction action {};
+  action.sa_handler = on_hang_up;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
 
 // The folders the game's data may be in, found from where this program lies.
 std::vector<fs::path> data_folder_candidates() {
@@ -94,6 +107,7 @@ int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* rep
 
 int main(int argc, char** argv) {
   SDL_SetMainReady();
+  end_on_hang_up();
   const auto command_line = quellix::sdl::parse_command_line(argc, argv, std::cout, std::cerr);
   if (command_line.exit_status) return *command_line.exit_status;
   const auto& dir = command_line.options.dir;
