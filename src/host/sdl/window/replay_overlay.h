@@ -1,5 +1,5 @@
 // What the window draws over a replay's picture: a bar with the replay's time, its length and
-// speed (and the recorded buttons held), a mark where each recent click was, the sign at the
+// speed (and the recorded buttons held), a frame where each recent click was, the sign at the
 // replay's end; and, in a game as in a replay, a notice (a screenshot saved). Like the pause
 // sign these go over the window's picture, never into the PC's screen.
 #pragma once
@@ -37,7 +37,7 @@ common::Rect replay_bar_rect(const common::Rect& picture);
 common::Rect draw_replay_bar(std::uint32_t* target, int pitch, const common::Rect& picture,
                              const ReplayOverlay& overlay);
 
-// A ring around the place of a click, in the button's colour.
+// A square frame around the place of a click, in the button's colour.
 common::Rect click_mark_rect(const common::Rect& picture, const ReplayOverlay::Mark& mark);
 common::Rect draw_click_mark(std::uint32_t* target, int pitch, const common::Rect& picture,
                              const ReplayOverlay::Mark& mark);
