@@ -1,18 +1,19 @@
 // The game in a web page. The page has put the game's files in /data and the player's folder,
 // kept in the browser's storage, at /game. With ?script=URL&time=HH:MM:SS in the address, the
 // page plays that input script under the headless host's virtual clock instead, in a folder
-// of its own, so the player's hi-scores are never touched by it.
+// of its own, so the player's hi-scores are never touched by it. A recording the page was given
+// (a file dropped or picked, ?replay=URL, #r= in the link) it has put at /replay.qrec: then the
+// page plays that, in a folder of its own too, with the player's folder not even mounted.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "fresh_machine.h"
-#include "game.h"
 #include "game_folder.h"
 #include "page_bridge.h"
+#include "recording_run.h"
+#include "replay_mode.h"
 #include "script_mode.h"
-#include "time_of_day.h"
 #include "web_host.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +27,7 @@ const fs::path kScriptFolder = "/run";
 // with, if any.
 const fs::path kScriptFile = "/script.txt";
 const fs::path kTableFile = "/table.dat";
+const fs::path kReplayFile = "/replay.qrec";
 constexpr const char* kDefaultTime = "12:00:00.00";
 
 std::string contents(const fs::path& file) {
@@ -51,11 +53,7 @@ int play() {
   while (quellix::web::store_pending()) quellix::web::sleep_ms(1);
 
   quellix::web::WebHost host;
-  // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
-  const int status = quellix::common::run_on_fresh_machine(
-      host, quellix::common::local_time_of_day(), [] { quellix::main(); });
-  // The game's last words are on the text screen: they stay on the canvas.
-  host.present();
+  const int status = quellix::web::play_recorded(host);
   quellix::web::show_end(status);
   return status;
 }
@@ -73,4 +71,9 @@ int play_script() {
 
 }  // namespace
 
-int main() { return quellix::web::page_setting("script").empty() ? play() : play_script(); }
+int main() {
+  if (!quellix::web::page_setting("script").empty()) return play_script();
+  std::error_code ec;
+  if (fs::exists(kReplayFile, ec)) return quellix::web::run_replay_mode(kReplayFile, kDataFolder);
+  return play();
+}

@@ -3,6 +3,9 @@
 // starts; a scripted run gets its script, and the table it starts with, from the address.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
+  // A recording being watched has a folder of its own (replay_files.js): the player's stays
+  // unmounted, out of its reach.
+  if (Module.watching) return;
   var settings = new URLSearchParams(location.search);
   if (settings.has('script')) {
     addRunDependency('script');
