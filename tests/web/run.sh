@@ -7,4 +7,4 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "${JOBS:-$(nproc)}"
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test pixels.test.js page.test.js pad.test.js web_sh.test.js
+node --test pixels.test.js page.test.js pad.test.js web_sh.test.js replay_controls.test.js

@@ -12,7 +12,7 @@ const root = path.resolve(__dirname, '..', '..');
 const webBuild = process.env.QUELLIX_WEB_BUILD || path.join(root, 'build', 'web');
 const headless = path.join(webBuild, 'native', 'quellix-headless');
 const dataDir = path.join(webBuild, 'native', 'data');
-const pageFiles = ['index.html', 'page.css', 'page.js', 'recordings.css', 'recordings.js', 'replay_links.js', 'quellix.js',
+const pageFiles = ['index.html', 'page.css', 'page.js', 'recordings.css', 'recordings.js', 'replay_controls.css', 'replay_controls.js', 'replay_links.js', 'quellix.js',
   'quellix.wasm', 'quellix.data'];
 const startTime = '10:00:00';
 // A test that has not finished in this long is stuck (a page that never gets there): it fails
