@@ -1,9 +1,9 @@
 #include "keyboard_overlay.h"
 
-#include "block_font.h"
-
 #include <algorithm>
 #include <string_view>
+
+#include "block_font.h"
 
 namespace quellix::sdl {
 
