@@ -52,8 +52,9 @@ set(QUELLIX_MAY_INCLUDE_tests ${QUELLIX_ROOMS})
 # The fuzzers and the soak feed the game's readers and the headless host; their seeds are drawn
 # by mkassets.
 set(QUELLIX_MAY_INCLUDE_fuzz game pc common replay png headless server tools)
-# The benchmarks' bare loop is plain SDL2, a yardstick free of the game.
-set(QUELLIX_MAY_INCLUDE_bench)
+# The benchmarks' bare loop is plain SDL2, a yardstick free of the game; the jump's benchmark
+# drives a replay as a host does.
+set(QUELLIX_MAY_INCLUDE_bench common replay pc src/game/game.h)
 
 # ---- KNOWN EXCEPTIONS ---------------------------------------------------------------------------
 # Includes that break the rules above, each as "room>file": none. An entry here is a debt with a

@@ -99,7 +99,7 @@ Verdict verify_recording(std::string_view bytes, const VerifyOptions& options) {
   }
   GameWatch watch;
   replay::Player player(recording, nullptr);
-  player.on_call([&](std::uint64_t clock_after) { watch.look(clock_after); });
+  player.on_call([&](std::uint64_t clock_after, replay::Event) { watch.look(clock_after); });
   const int status = common::run_on_fresh_machine(player, recording.header.start, quellix::main);
   if (std::string lost = player.out_of_step(); !lost.empty())
     return refuse("the replay went out of step: " + lost);

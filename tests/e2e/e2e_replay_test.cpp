@@ -8,78 +8,10 @@
 #include <vector>
 
 #include "e2e_run.h"
+#include "whole_game.h"
 
 namespace quellix::testing {
 namespace {
-
-constexpr const char* kTable =
-    "ONLY LOSERS CHEAT!;\r\n"
-    "P1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;\r\nP5;600;\r\n"
-    "P6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\nP10;100;@";
-
-// A script written alongside the machine time each of its lines reaches, so that the replay can
-// be asked for pictures at the moments the script took them.
-class Script {
- public:
-  void line(const std::string& text, std::uint64_t takes_ms = 0) {
-    text_ += text + "\n";
-    ms_ += takes_ms;
-  }
-  void wait(std::uint64_t ms) { line("wait " + std::to_string(ms), ms); }
-  void click(const std::string& button) { line("click " + button, 100); }
-  void wall_at(int x, int y, std::uint64_t then_ms) {
-    line("mouse " + std::to_string(x) + " " + std::to_string(y));
-    click("left");
-    wait(then_ms);
-  }
-  void shot(const std::string& name) {
-    line("shot " + name);
-    shots_.push_back({ms_, name});
-  }
-
-  const std::string& text() const { return text_; }
-  const std::vector<std::pair<std::uint64_t, std::string>>& shots() const { return shots_; }
-
- private:
-  std::string text_;
-  std::uint64_t ms_ = 0;
-  std::vector<std::pair<std::uint64_t, std::string>> shots_;
-};
-
-// Through the title, a skip to level 2 (ten lives), vertical walls across the field, then
-// horizontal ones through the strips the balls are in: captures and breaches, the level's end
-// (the next click leaves its box), and at level 3 the lives run out into the name entry.
-Script whole_game() {
-  Script s;
-  s.wait(500);
-  s.line("mouse 160 100");
-  s.click("left");
-  s.wait(300);
-  s.line("tap 1", 100);
-  s.wait(500);
-  s.wall_at(68, 98, 2500);
-  s.shot("capture.png");
-  int n = 0;
-  for (int x : {90, 110, 130, 150, 170, 190, 210, 230, 250, 270, 290, 305}) {
-    s.wall_at(x, 100, 2000);
-    if (++n % 4 == 0) s.shot("across" + std::to_string(n) + ".png");
-  }
-  s.click("right");
-  n = 0;
-  for (int x : {35, 100})
-    for (int y : {40, 70, 100, 130, 160, 185, 25}) {
-      if (n == 12) break;
-      s.wall_at(x, y, 1500);
-      s.shot("down" + std::to_string(++n) + ".png");
-    }
-  s.wait(1000);
-  s.shot("entry.png");
-  s.line("type ace", 300);
-  s.line("tap enter", 100);
-  s.wait(300);
-  s.shot("over.png");
-  return s;
-}
 
 std::vector<std::string> replay_args(const std::string& file, const Script& script,
                                      const std::string& prefix) {
@@ -92,7 +24,7 @@ std::vector<std::string> replay_args(const std::string& file, const Script& scri
 
 TEST(EndToEnd, AReplayShowsTheRecordedGameAndLeavesItsHiScores) {
   E2eRun game;
-  game.score_file(kTable);
+  game.score_file(kWholeGameTable);
   const Script script = whole_game();
   write_file(game.dir() / "script.txt", script.text());
   const ProgramRun recorded =
@@ -135,13 +67,13 @@ TEST(EndToEnd, AReplayShowsTheRecordedGameAndLeavesItsHiScores) {
 // Without --out the final table is not kept anywhere, and the folder's own stays as it was.
 TEST(EndToEnd, AReplayWithoutOutKeepsNoHiScores) {
   E2eRun game;
-  game.score_file(kTable);
+  game.score_file(kWholeGameTable);
   write_file(game.dir() / "script.txt", whole_game().text());
   ASSERT_EQ(game.run_with({"--record", "game.qrec", "script.txt"}).status, 0);
-  game.score_file(kTable);
+  game.score_file(kWholeGameTable);
   const ProgramRun run = game.run_with({"--replay", "game.qrec"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(game.file("SCORE.DAT"), kTable);
+  EXPECT_EQ(game.file("SCORE.DAT"), kWholeGameTable);
 }
 
 }  // namespace

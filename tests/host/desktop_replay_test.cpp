@@ -199,7 +199,8 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   EXPECT_TRUE(read_file(replay_dir / "again.qrec") == read_file(recordings[0]));
 
   // And in the window: played back at its own pace while someone clicks and types at it, it
-  // ends by itself on the same screen, leaving the folder as it was and recording nothing.
+  // comes by itself to the same screen, stays there with its sign until a key closes it, and
+  // leaves the folder as it was, recording nothing.
   const fs::path watch = dir_ / "watch";
   fs::create_directories(watch);
   copy_game_data(kDataDir, watch);
@@ -208,7 +209,8 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   Running watching(kDesktop, {"--dir", watch.string(), "--replay", recordings[0].string()},
                    dir_ / "watch.log");
   unsetenv("QUELLIX_FINAL_SCREEN");
-  window = xdotool({"search", "--sync", "--name", "^Quellix$"});
+  const std::string name = recordings[0].filename().string();
+  window = xdotool({"search", "--sync", "--name", "^Quellix - replay of " + name + "$"});
   window = window.substr(0, window.find('\n'));
   std::this_thread::sleep_for(1500ms);
   click(160, 100, "1");
@@ -216,6 +218,9 @@ TEST_F(DesktopReplay, TheHeadlessReplayEndsOnTheWindowsLastScreen) {
   key("Escape");
   key("1");
   click(70, 40, "3");
+  xdotool({"search", "--sync", "--name", "^Quellix - replay of " + name + " - ended$"});
+  // The window closes at the key's press: xdotool may find it gone for the release.
+  run_program(*xdotool_, {"key", "--window", window, "q"}, dir_.path());
   EXPECT_EQ(watching.wait(), 0) << read_file(dir_ / "watch.log");
   const auto watched = read_png(dir_ / "watched.png");
   ASSERT_TRUE(watched);

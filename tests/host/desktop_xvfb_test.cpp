@@ -239,6 +239,8 @@ TEST_F(DesktopOnBareX, FullscreenWithoutAWindowManagerShowsTheWholePictureAndCom
   ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
   ASSERT_TRUE(eventually([&] { return read_png(screenshots().front()).width > 0; }));
   const Picture shot = read_png(screenshots().front());
+  // The screenshot's notice goes from over the picture after a few seconds.
+  pause_ms(4500);
 
   for (int round = 0; round < 2; ++round) {
     xdotool("key F11");

@@ -12,7 +12,7 @@ const root = path.resolve(__dirname, '..', '..');
 const webBuild = process.env.QUELLIX_WEB_BUILD || path.join(root, 'build', 'web');
 const headless = path.join(webBuild, 'native', 'quellix-headless');
 const dataDir = path.join(webBuild, 'native', 'data');
-const pageFiles = ['index.html', 'page.css', 'page.js', 'world_table.js', 'world_table.css', 'world_table_config.js', 'touch.js', 'controls.js', 'text_entry.js', 'recordings.css', 'recordings.js', 'replay_links.js', 'loading.js',
+const pageFiles = ['index.html', 'page.css', 'page.js', 'world_table.js', 'world_table.css', 'world_table_config.js', 'touch.js', 'controls.js', 'text_entry.js', 'recordings.css', 'recordings.js', 'replay_controls.css', 'replay_controls.js', 'replay_links.js', 'loading.js',
   'loading.css', 'manifest.webmanifest', 'sw.js', 'icon-32.png', 'icon-192.png', 'icon-512.png', 'favicon.ico',
   'quellix.js', 'quellix.wasm', 'quellix.data'];
 const startTime = '10:00:00';

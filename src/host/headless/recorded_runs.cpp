@@ -123,7 +123,7 @@ RunResult run_replay(const ReplayOptions& options, const std::function<void()>& 
   // Without shots or animations there is nothing to do at each call: no hook, so the replay pays
   // nothing there.
   if (!shots.empty() || animation)
-    player.on_call([&](std::uint64_t clock_after) {
+    player.on_call([&](std::uint64_t clock_after, replay::Event) {
       if (animation && !animation->at_call(clock_after)) stop(animation->error());
       while (next_shot < shots.size() && shots[next_shot].first <= clock_after) {
         const auto& file = shots[next_shot++].second;

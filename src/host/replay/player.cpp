@@ -127,7 +127,7 @@ void Player::call(Event event) {
     end = ahead.next();
   }
   if (!end || (end->event != event && end->event != Event::kEnd)) no_more(event, end);
-  if (on_call_) on_call_(end->clock);
+  if (on_call_) on_call_(end->clock, event);
   keep_pace(end->clock);
   deliver_until(at);
   move_past(ahead, at);

@@ -31,9 +31,10 @@ class Player : public pc::Host, public pc::InputTap {
   Player& operator=(const Player&) = delete;
 
   // Called at the start of every poll, wait and idle with the clock as it will be when the
-  // call returns, before anything of the call is delivered: the place for a picture of what
-  // the program had drawn by that machine time.
-  void on_call(std::function<void(std::uint64_t clock_after)> hook) { on_call_ = std::move(hook); }
+  // call returns, and which of them it is, before anything of the call is delivered: the place
+  // for a picture of what the program had drawn by that machine time.
+  using CallHook = std::function<void(std::uint64_t clock_after, Event call)>;
+  void on_call(CallHook hook) { on_call_ = std::move(hook); }
 
   std::uint64_t now_us() override;
   std::uint64_t peek_now_us() override { return clock_; }
@@ -80,7 +81,7 @@ class Player : public pc::Host, public pc::InputTap {
   EventReader reader_;
   pc::Host* pace_;
   pc::InputTap* previous_tap_;
-  std::function<void(std::uint64_t)> on_call_;
+  CallHook on_call_;
   std::uint64_t clock_ = 0;
   bool delivering_ = false;
   bool stopped_by_host_ = false;

@@ -89,14 +89,7 @@ ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header
     for (const char* name : {common::kSpriteFile, common::kBackgroundFile}) {
       if (fs::exists(pictures_from / name)) fs::copy_file(pictures_from / name, path_ / name);
     }
-    if (header.scores) {
-      std::ofstream out(path_ / common::kScoreFile, std::ios::binary);
-      out << *header.scores;
-      if (!out.flush()) {
-        throw fs::filesystem_error("cannot write", path_ / common::kScoreFile,
-                                   std::make_error_code(std::errc::io_error));
-      }
-    }
+    put_scores_back(header);
     fs::current_path(path_);
   } catch (...) {
     std::error_code ignored;
@@ -104,6 +97,18 @@ ScratchFolder::ScratchFolder(const fs::path& pictures_from, const Header& header
     if (lock_ >= 0) ::close(lock_);
     throw;
   }
+}
+
+void ScratchFolder::put_scores_back(const Header& header) const {
+  const fs::path file = path_ / common::kScoreFile;
+  if (!header.scores) {
+    fs::remove(file);
+    return;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << *header.scores;
+  if (!out.flush())
+    throw fs::filesystem_error("cannot write", file, std::make_error_code(std::errc::io_error));
 }
 
 ScratchFolder::~ScratchFolder() {

@@ -23,6 +23,9 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // The SCORE.DAT as the recording started from it (none, when it had none), for a run that
+  // starts again. Throws std::filesystem::filesystem_error.
+  void put_scores_back(const Header& header) const;
   // The SCORE.DAT the run left behind (nullopt when there is none).
   std::optional<std::string> scores() const { return read_whole(path_ / common::kScoreFile); }
 

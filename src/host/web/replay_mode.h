@@ -8,6 +8,7 @@
 
 #include "machine.h"
 #include "recording_file.h"
+#include "web_host.h"
 
 namespace quellix::web {
 
@@ -16,11 +17,12 @@ struct ReplayEnd {
   std::string message;  // what went wrong, in words; empty when it played to its end
 };
 
-// Plays recording with pace as its clock and its screen (the page's host), in a scratch folder
-// stocked with the pictures from pictures_from and the table the recording started from. The
-// one place where the page runs a replay: whatever drives it (the page's controls) goes
-// through here.
-ReplayEnd play_recording(const replay::Recording& recording, pc::Host& pace,
+// Plays recording with host as its clock and its screen, in a scratch folder stocked with the
+// pictures from pictures_from and the table the recording started from, under the page's
+// controls (replay_controls.h). At its end it stays on its last screen, and goes back into it
+// when the page asks; it returns only when it cannot go on (out of step, no folder). The one
+// place where the page runs a replay.
+ReplayEnd play_recording(const replay::Recording& recording, WebHost& host,
                          const std::filesystem::path& pictures_from);
 
 // The page's replay mode: reads and checks file against the pictures in pictures_from, plays

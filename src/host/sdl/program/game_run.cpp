@@ -13,6 +13,7 @@
 #include "png_writer.h"
 #include "recorder.h"
 #include "recordings.h"
+#include "replay_control.h"
 #include "scratch_folder.h"
 #include "time_of_day.h"
 
@@ -107,7 +108,13 @@ int play_recorded(SdlHost& host) {
   return status;
 }
 
-int play_back(SdlHost& host, const replay::Recording& recording) {
+void run_program_afresh() {
+  // A replay that goes back runs the game again in this same process.
+  quellix::fresh_load();
+  quellix::main();
+}
+
+int play_back(SdlHost& host, const replay::Recording& recording, const std::string& name) {
   std::optional<replay::ScratchFolder> scratch;
   try {
     scratch.emplace(fs::current_path(), recording.header);
@@ -116,19 +123,37 @@ int play_back(SdlHost& host, const replay::Recording& recording) {
     std::cerr << "quellix: no folder to replay in: " << e.what() << '\n';
     return common::kStatusStopped;
   }
-  replay::Player player(recording, &host);
-  const int status = common::run_on_fresh_machine(player, recording.header.start, run_program);
+  replay::ReplayControl control(host, recording.end_us);
+  // The window shows the replay's overlay and takes its keys only while the control lives.
+  struct Watching {
+    SdlHost& host;
+    ~Watching() { host.stop_watching(); }
+  } watching{host};
+  host.watch(control, name);
+  replay::ControlledRun run;
+  try {
+    do {
+      run = replay::run_controlled(control, recording, run_program_afresh,
+                                   [&] { scratch->put_scores_back(recording.header); });
+      // Closed in the middle, or gone its own way: nothing more to show.
+      if (run.closed_by_window || !run.out_of_step.empty()) break;
+    } while (host.stay_on_replay_end());
+  } catch (const fs::filesystem_error& e) {
+    write_final_screen();
+    std::cerr << "quellix: cannot replay it again: " << e.what() << '\n';
+    return common::kStatusStopped;
+  }
   write_final_screen();
-  if (const std::string lost = player.out_of_step(); !lost.empty()) {
-    std::cerr << "quellix: the replay went out of step: " << lost << '\n';
+  if (!run.out_of_step.empty()) {
+    std::cerr << "quellix: the replay went out of step: " << run.out_of_step << '\n';
     return replay::kStatusOutOfStep;
   }
-  if (player.stopped_by_host()) {
+  if (run.closed_by_window) {
     // The player closed it before its end: their choice, and nothing went wrong.
-    std::cerr << "quellix: the replay was closed at machine time " << player.clock() / 1000
+    std::cerr << "quellix: the replay was closed at machine time " << control.moment_us() / 1000
               << " ms of " << recording.end_us / 1000 << " ms\n";
   }
-  return status;
+  return run.status;
 }
 
 }  // namespace
@@ -152,8 +177,8 @@ bool replay_fits_folder(const replay::Recording& recording, const std::string& n
   return false;
 }
 
-int run_game(SdlHost& host, const replay::Recording* replay) {
-  return replay ? play_back(host, *replay) : play_recorded(host);
+int run_game(SdlHost& host, const replay::Recording* replay, const std::string& replay_name) {
+  return replay ? play_back(host, *replay, replay_name) : play_recorded(host);
 }
 
 }  // namespace quellix::sdl

@@ -21,8 +21,9 @@ std::optional<replay::Recording> read_replay(const std::filesystem::path& file,
 bool replay_fits_folder(const replay::Recording& recording, const std::string& name);
 
 // Runs the game on the machine driven by host: the recording's game when replay is given (on a
-// scratch copy of its SCORE.DAT, with the player's input held back), else a new game, recorded.
-// Returns the program's exit status.
-int run_game(SdlHost& host, const replay::Recording* replay);
+// scratch copy of its SCORE.DAT, with the player's input held back, under the player's controls
+// and named replay_name in the title), else a new game, recorded. Returns the program's exit
+// status: a replay's is its recorded run's.
+int run_game(SdlHost& host, const replay::Recording* replay, const std::string& replay_name = {});
 
 }  // namespace quellix::sdl

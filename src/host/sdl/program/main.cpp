@@ -93,15 +93,16 @@ bool enter_folder(const fs::path& folder) {
   return !ec;
 }
 
-int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* replay) {
+int play(quellix::sdl::GameWindow& window, const quellix::replay::Recording* replay,
+         const std::string& replay_name) {
   int status = 0;
   {
     quellix::sdl::SdlHost host(window);
-    status = quellix::sdl::run_game(host, replay);
+    status = quellix::sdl::run_game(host, replay, replay_name);
     std::cerr << quellix::sdl::game_folder_line(status);
     // The game's last words are on the text screen (and on the terminal); leave them up until
-    // the player has seen them.
-    if (status != 0) host.show_until_dismissed();
+    // the player has seen them. A replay's end has stayed up already, with its sign.
+    if (status != 0 && !host.showed_replay_end()) host.show_until_dismissed();
   }
   quellix::sdl::save_window_settings(window.settings());
   return status;
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
     if (replay && !quellix::sdl::replay_fits_folder(*replay, command_line.options.replay->string()))
       status = kStatusRefused;
     else
-      status = play(*window, replay ? &*replay : nullptr);
+      status = play(*window, replay ? &*replay : nullptr,
+                    replay ? command_line.options.replay->filename().string() : std::string());
   }
   window.reset();
   SDL_Quit();

@@ -30,6 +30,15 @@ constexpr const char* kControlsAndFiles = R"(Controls:
   F12                 a screenshot into screenshots/ in the game folder
   Pause               pause; Pause or a click goes on
 
+Watching a replay (--replay):
+  Space, Pause        pause and go on
+  Left, Right         5 s back or on; with Shift 30 s
+  +, -                faster or slower: 1/4x 1/2x 1x 2x 4x 8x and as fast as it goes
+  .                   paused: one frame on
+  Home, End           the start, the end
+  I                   the replayed buttons and clicks shown or not
+  at the end          R or Home again, Left back, any other key or a click closes
+
 Game controller (any SDL knows; plugged in or out at any time):
   left stick          the cursor, faster the further it goes; a trigger held: slowly
   d-pad               the cursor one game pixel a press, repeating when held
@@ -79,7 +88,8 @@ void add_options(CLI::App& app, Options& options) {
   app.add_flag("--integer-scale", options.integer_scale,
                "show every game pixel the same size, the largest whole multiple that fits (F9 "
                "switches)");
-  app.add_option("--replay", options.replay, "watch the recorded game FILE again")
+  app.add_option("--replay", options.replay,
+                 "watch the recorded game FILE again, with its own keys (below)")
       ->type_name("FILE");
   app.add_flag("--list-recordings", options.list_recordings,
                "list the recordings kept and the hi-score entries whose games can be watched");

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "keymap.h"
+#include "mouse_buttons.h"
+#include "replay_keys.h"
 #include "screenshot.h"
 #include "viewport.h"
 #include "window_keys.h"
@@ -22,6 +24,8 @@ constexpr std::uint64_t kPumpIntervalUs = 1000;
 constexpr std::uint64_t kTitleNoteUs = 4000000;
 constexpr const char* kTitle = "Quellix";
 constexpr const char* kScreenshotFolder = "screenshots";
+// How long a click's mark stays on a replay, in the replay's own time.
+constexpr std::uint64_t kMarkUs = 1000000;
 constexpr int kGraphicsMode = 19;
 // The PC timer's tick (65,536 / 1,193,182 s): the time of day, the only clock a loop that idles
 // can look at, shows nothing new sooner.
@@ -59,7 +63,20 @@ bool toggles_fullscreen(const SDL_KeyboardEvent& event) {
 
 }  // namespace
 
-SdlHost::SdlHost(GameWindow& window) : window_(window) {}
+SdlHost::SdlHost(GameWindow& window)
+    : window_(window), screenshots_(std::filesystem::absolute(kScreenshotFolder)) {}
+
+void SdlHost::watch(replay::ReplayControl& control, const std::string& file_name) {
+  replay_ = &control;
+  title_ = std::string(kTitle) + " - replay of " + file_name;
+  window_.set_title(title_);
+}
+
+void SdlHost::stop_watching() {
+  replay_ = nullptr;
+  replay_ended_ = false;
+  window_.show_replay(nullptr);
+}
 
 std::uint64_t SdlHost::real_us() const {
   return static_cast<std::uint64_t>(
@@ -198,6 +215,10 @@ void SdlHost::handle_key(const SDL_KeyboardEvent& event) {
     input_.release_key(sc, now_us());
   } else if (!event.repeat && window_key_down(event)) {
     return;
+  } else if (replay_) {
+    // The player's keys never reach a replayed game; a held key does not repeat its command.
+    if (!event.repeat) replay_key_down(event);
+    return;
   } else if (clock_.paused()) {
     return;  // the game is not running: a key pressed meanwhile is not its
   } else if (event.repeat) {
@@ -218,11 +239,51 @@ bool SdlHost::window_key_down(const SDL_KeyboardEvent& event) {
       take_screenshot();
       break;
     case WindowKey::kPause:
+      // A replay's pause is the replay's own: it still steps a frame at a time and jumps.
+      if (replay_) return false;
       set_pause(clock_.reasons() ^ PausedClock::kByKey);
       break;
     case WindowKey::kIntegerScale:
       window_.set_integer_scale(!window_.integer_scale());
       mouse_from_window();
+      break;
+  }
+  return true;
+}
+
+bool SdlHost::replay_key_down(const SDL_KeyboardEvent& event) {
+  replay::ReplayControl& control = *replay_;
+  const auto skip = static_cast<std::int64_t>(skip_us(event.keysym.mod));
+  switch (replay_key(event.keysym.sym, event.keysym.scancode)) {
+    case ReplayKey::kNone:
+      return false;
+    case ReplayKey::kPause:
+      control.toggle_pause();
+      break;
+    case ReplayKey::kBack:
+      control.skip(-skip);
+      break;
+    case ReplayKey::kForward:
+      control.skip(skip);
+      break;
+    case ReplayKey::kFaster:
+      control.faster();
+      break;
+    case ReplayKey::kSlower:
+      control.slower();
+      break;
+    case ReplayKey::kStep:
+      control.step();
+      break;
+    case ReplayKey::kStart:
+    case ReplayKey::kAgain:
+      control.jump_to(0);
+      break;
+    case ReplayKey::kEnd:
+      control.jump_to(control.length_us());
+      break;
+    case ReplayKey::kInput:
+      control.toggle_input_shown();
       break;
   }
   return true;
@@ -326,25 +387,26 @@ void SdlHost::take_screenshot() {
   std::tm local{};
   localtime_r(&now, &local);
   std::string error;
-  const auto path = save_screenshot(shot, kScreenshotFolder, local, error);
+  const auto path = save_screenshot(shot, screenshots_, local, error);
   if (path) {
-    std::error_code ec;
-    const auto shown = std::filesystem::absolute(*path, ec);
-    note_in_title(std::string(kTitle) + " - screenshot saved to " + (ec ? *path : shown).string());
+    note(title_ + " - screenshot saved to " + path->string(),
+         "screenshot saved: " + path->filename().string());
   } else {
-    note_in_title(std::string(kTitle) + " - no screenshot: " + error);
+    note(title_ + " - no screenshot: " + error, "no screenshot: " + error);
   }
 }
 
-void SdlHost::note_in_title(const std::string& note) {
-  window_.set_title(note);
+void SdlHost::note(const std::string& title_note, const std::string& picture_note) {
+  window_.set_title(title_note);
+  window_.show_notice(picture_note);
   title_note_until_us_ = real_us() + kTitleNoteUs;
 }
 
 void SdlHost::expire_title_note() {
   if (title_note_until_us_ == 0 || real_us() < title_note_until_us_) return;
   title_note_until_us_ = 0;
-  window_.set_title(kTitle);
+  window_.set_title(title_);
+  window_.show_notice({});
 }
 
 void SdlHost::present_if_due() {
@@ -356,14 +418,98 @@ void SdlHost::present_if_due() {
   if (next_present_us_ <= real) next_present_us_ = real + interval;
 }
 
+void SdlHost::show_replay_overlay() {
+  if (!replay_) return;
+  replay::ReplayControl& control = *replay_;
+  const std::uint64_t moment = control.moment_us();
+  overlay_.status = replay_status(moment, control.length_us(), replay::speed_name(control.speed()),
+                                  control.paused() && !replay_ended_);
+  overlay_.show_input = control.input_shown();
+  overlay_.buttons = control.input().buttons;
+  overlay_.ended = replay_ended_;
+  overlay_.marks.clear();
+  for (const auto& press : control.input().presses) {
+    if (press.at_us > moment || moment - press.at_us >= kMarkUs) continue;
+    overlay_.marks.push_back({press.x / 2, press.y, press.button});
+  }
+  window_.show_replay(&overlay_);
+}
+
 void SdlHost::present() {
   window_.show_keyboard(pad_.keyboard());
+  show_replay_overlay();
   // Mode 19 is followed byte by byte; the text screen is rendered whole and compared.
   if (pc::video_mode() == kGraphicsMode) {
     window_.present(frame_, display_.update_graphics(pc::graphics_screen(), pc::dac(), frame_));
   } else {
     pc::render(frame_);
     window_.present(frame_, display_.update_rendered(frame_));
+  }
+}
+
+bool SdlHost::stay_on_replay_end() {
+  replay::ReplayControl& control = *replay_;
+  replay_ended_ = true;
+  showed_replay_end_ = true;
+  window_.set_title(title_ + " - ended");
+  const auto go_back = [&](bool again) {
+    replay_ended_ = false;
+    window_.set_title(title_);
+    return again;
+  };
+  present();
+  SDL_Event event;
+  for (;;) {
+    const bool woken = title_note_until_us_ == 0
+                           ? SDL_WaitEvent(&event) != 0
+                           : SDL_WaitEventTimeout(&event, ms_until(title_note_until_us_)) != 0;
+    expire_title_note();
+    if (!woken) {
+      present();
+      continue;
+    }
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_MOUSEBUTTONDOWN:
+        return go_back(false);
+      case SDL_KEYDOWN: {
+        const SDL_KeyboardEvent& key = event.key;
+        if (key.repeat || is_modifier(key.keysym.scancode)) break;
+        if (window_key_down(key)) break;
+        // Back into the replay: from its start, or some way before its end; the other
+        // commands have nothing to do at the end, and any other key closes.
+        switch (replay_key(key.keysym.sym, key.keysym.scancode)) {
+          case ReplayKey::kAgain:
+          case ReplayKey::kStart:
+            control.jump_to(0);
+            return go_back(true);
+          case ReplayKey::kBack:
+            control.skip(-static_cast<std::int64_t>(skip_us(key.keysym.mod)));
+            return go_back(true);
+          case ReplayKey::kInput:
+            control.toggle_input_shown();
+            break;
+          case ReplayKey::kFaster:
+            control.faster();
+            break;
+          case ReplayKey::kSlower:
+            control.slower();
+            break;
+          case ReplayKey::kForward:
+          case ReplayKey::kEnd:
+            break;
+          default:
+            return go_back(false);
+        }
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        window_.handle(event.window);
+        break;
+      default:
+        break;
+    }
+    present();
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "game_window.h"
 #include "input_state.h"
@@ -13,6 +15,7 @@
 #include "pad_input.h"
 #include "paused_clock.h"
 #include "present_spans.h"
+#include "replay_control.h"
 
 namespace quellix::sdl {
 
@@ -31,6 +34,18 @@ class SdlHost : public pc::Host {
   void wait_until(std::uint64_t until_us) override;
   // Sleeps until the next input or the next present, whichever comes first.
   void idle() override;
+
+  // From now on the window shows a replay under control: its keys are the replay's
+  // (replay_keys.h), its overlay is over the picture, and the title names the file.
+  void watch(replay::ReplayControl& control, const std::string& file_name);
+  // The replay is over and its control gone: no overlay, the plain title.
+  void stop_watching();
+  // At a replay's end: its last screen stays up with the sign, until the player closes it (a
+  // key, a click, the window's close: false) or goes back into it (R, Home, Left: true, with the
+  // jump given to the control).
+  bool stay_on_replay_end();
+  // Whether a replay's end stayed up: its last screen has been seen.
+  bool showed_replay_end() const { return showed_replay_end_; }
 
   // After a fatal end: keeps the PC's text screen, with the game's last words, on the window
   // until a key, a click or the window's close; at once done when the program itself waited for
@@ -55,8 +70,14 @@ class SdlHost : public pc::Host {
   // What a game controller asks of the window (pad_input.h).
   void pad_action(PadInput::Action action);
   void hold_while_paused();
+  // A replay's key; false when the key is none of them.
+  bool replay_key_down(const SDL_KeyboardEvent& event);
   void take_screenshot();
-  void note_in_title(const std::string& note);
+  // A note in the title bar and over the picture (where fullscreen or no window manager shows
+  // no title bar), for a few seconds.
+  void note(const std::string& title_note, const std::string& picture_note);
+  const std::string& title() const { return title_; }
+  void show_replay_overlay();
   void expire_title_note();
   void present_if_due();
   // Whether the window shows the machine's screen as it is now: a present would send nothing.
@@ -68,6 +89,14 @@ class SdlHost : public pc::Host {
   int ms_until(std::uint64_t real_deadline_us) const;
 
   GameWindow& window_;
+  // The player's folder for screenshots, fixed when the host starts: a replay runs in a scratch
+  // folder of its own, which goes when it ends.
+  std::filesystem::path screenshots_;
+  std::string title_ = "Quellix";
+  replay::ReplayControl* replay_ = nullptr;
+  bool replay_ended_ = false;
+  bool showed_replay_end_ = false;
+  ReplayOverlay overlay_;
   Clock::time_point start_ = Clock::now();
   common::PausedClock clock_;
   std::uint64_t last_pump_us_ = 0;

@@ -193,6 +193,30 @@ void GameWindow::show_keyboard(const common::OnScreenKeyboard* keyboard) {
   redraw_ = true;
 }
 
+void GameWindow::show_replay(const ReplayOverlay* overlay) {
+  if (!overlay) {
+    if (replay_) redraw_ = true;
+    replay_.reset();
+    return;
+  }
+  if (replay_ && *replay_ == *overlay) return;
+  // What goes away from over the picture needs the picture drawn again under it; the bar alone
+  // is a plate that covers what it showed before.
+  if (!replay_ || replay_->marks != overlay->marks || replay_->ended != overlay->ended ||
+      replay_->show_input != overlay->show_input) {
+    redraw_ = true;
+  } else {
+    bar_changed_ = true;
+  }
+  replay_ = *overlay;
+}
+
+void GameWindow::show_notice(const std::string& text) {
+  if (text == notice_) return;
+  notice_ = text;
+  redraw_ = true;
+}
+
 void GameWindow::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void GameWindow::handle(const SDL_WindowEvent& event) {
@@ -280,7 +304,7 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
     redraw_everything(surface, target);
     scaler_.configure(frame.width, frame.height, dest);
     redraw_ = false;
-  } else if (changed.empty()) {
+  } else if (changed.empty() && !bar_changed_) {
     return;
   }
 
@@ -308,6 +332,27 @@ void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& cha
                      });
     if (hit) drawn_.push_back(draw_keyboard(pixels, pitch, dest, *keyboard_));
   }
+  // Each overlay is drawn over again whenever the picture under it changes, as the sign is.
+  const auto over = [&](const Rect& area) {
+    return full || std::any_of(drawn_.begin(), drawn_.end(), [&](const Rect& r) {
+             return r.x < area.x + area.w && area.x < r.x + r.w && r.y < area.y + area.h &&
+                    area.y < r.y + r.h;
+           });
+  };
+  if (replay_) {
+    if (bar_changed_ || over(replay_bar_rect(dest)))
+      drawn_.push_back(draw_replay_bar(pixels, pitch, dest, *replay_));
+    if (replay_->show_input) {
+      for (const auto& mark : replay_->marks)
+        if (over(click_mark_rect(dest, mark)))
+          drawn_.push_back(draw_click_mark(pixels, pitch, dest, mark));
+    }
+    if (replay_->ended && over(ended_sign_rect(dest)))
+      drawn_.push_back(draw_ended_sign(pixels, pitch, dest));
+  }
+  bar_changed_ = false;
+  if (!notice_.empty() && over(notice_rect(dest, notice_)))
+    drawn_.push_back(draw_notice(pixels, pitch, dest, notice_));
   if (sign_) {
     // Whatever was drawn over the sign is drawn over again by it.
     const Rect sign = pause_sign_rect(dest);

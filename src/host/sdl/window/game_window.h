@@ -13,12 +13,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frame_diff.h"
 #include "machine.h"
 #include "onscreen_keyboard.h"
+#include "replay_overlay.h"
 #include "scaler.h"
 #include "settings.h"
 #include "viewport.h"
@@ -45,6 +47,10 @@ class GameWindow {
   void show_pause_sign(bool on);
   // The on-screen keyboard over the picture as it stands now, or none (nullptr).
   void show_keyboard(const common::OnScreenKeyboard* keyboard);
+  // A replay's bar, marks and end sign over the picture as they stand now, or none (nullptr).
+  void show_replay(const ReplayOverlay* overlay);
+  // A line across the top of the picture (a screenshot saved), or none (empty).
+  void show_notice(const std::string& text);
   void set_title(const std::string& title);
   // Resizes, moves, exposures and display changes.
   void handle(const SDL_WindowEvent& event);
@@ -75,6 +81,9 @@ class GameWindow {
   bool sign_ = false;
   const common::OnScreenKeyboard* keyboard_ = nullptr;
   int keyboard_key_ = -1;  // the chosen key as last drawn, row * 100 + column
+  std::optional<ReplayOverlay> replay_;
+  bool bar_changed_ = false;  // only the bar's text or buttons: it covers its old self
+  std::string notice_;
   bool fullscreen_ = false;
   bool by_hand_ = false;     // fullscreen made by covering the display (no window manager)
   common::Rect windowed_{};  // size and place while not fullscreen

@@ -1,0 +1,132 @@
+// A replay's controls in the page: paused with Space, moved with the timeline and the keys, the
+// canvas shows exactly what the headless host's straight replay shows at the same machine time
+// (--shot-at), forward and back; at the end R watches it again, under + and - speeds.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {
+  guard, webBuild, serve, launch, makeReferenceSite, prepareScreens: prepare, startTime,
+} = require('./support');
+
+const viewport = { width: 960, height: 720 };
+const headless = path.join(webBuild, 'native', 'quellix-headless');
+const dataDir = path.join(webBuild, 'native', 'data');
+
+// Through the title, a wall and its capture, then play standing still for a while.
+const script = [
+  'wait 500', 'mouse 160 100', 'click left', 'wait 300', 'tap 1', 'wait 500',
+  'mouse 68 98', 'click left', 'wait 2500', 'mouse 150 100', 'click left', 'wait 9000',
+].join('\n') + '\n';
+const moments = [9000, 3000, 6500];
+
+let site;
+let server;
+let browser;
+let work;
+
+before(async () => {
+  site = makeReferenceSite();
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-replay-controls-'));
+  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(work, file));
+  fs.writeFileSync(path.join(work, 'script.txt'), script);
+  execFileSync(headless, ['--time', startTime, '--record', 'watch.qrec', 'script.txt'], { cwd: work, stdio: 'pipe' });
+  const shots = [];
+  for (const ms of moments.concat([5000])) shots.push('--shot-at', String(ms), `at${ms}.png`);
+  execFileSync(headless, ['--replay', 'watch.qrec', ...shots], { cwd: work, stdio: 'pipe' });
+  for (const file of fs.readdirSync(work)) {
+    if (file.endsWith('.png') || file.endsWith('.qrec')) fs.copyFileSync(path.join(work, file), path.join(site, file));
+  }
+  server = await serve(site);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (site) fs.rmSync(site, { recursive: true, force: true });
+  if (work) fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function canvasRgb(page) {
+  return Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = [];
+    for (let i = 0; i < rgba.length; i += 4) rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return rgb;
+  }));
+}
+async function pngRgb(page, url) {
+  return Buffer.from(await page.evaluate(async (u) => {
+    const png = await readPng(u);
+    const rgb = [];
+    for (let i = 0; i < png.data.length; i += 4) rgb.push(png.data[i], png.data[i + 1], png.data[i + 2]);
+    return rgb;
+  }, url));
+}
+
+// Paused where the replay says it stands at or after ms; the canvas then has that frame.
+async function standsAt(page, ms) {
+  await page.waitForFunction((m) => document.body.dataset.replay === 'paused' &&
+    Number(document.body.dataset.replayMomentMs) >= m && Number(document.body.dataset.replayMomentMs) < m + 100,
+  ms, { timeout: guard });
+  // An animation frame comes with a picture of the page: then the canvas is drawn.
+  await page.screenshot();
+  await page.screenshot();
+}
+
+async function drag(page, ms) {
+  await page.evaluate((m) => {
+    const timeline = document.getElementById('replay-timeline');
+    timeline.value = String(m);
+    timeline.dispatchEvent(new Event('input', { bubbles: true }));
+    timeline.dispatchEvent(new Event('change', { bubbles: true }));
+  }, ms);
+}
+
+test('the timeline and the keys move a paused replay to the very pictures of a straight replay', { timeout: guard * 3 }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+    await page.goto(`${server.url}?replay=watch.qrec`);
+    await prepare(page);
+    await page.waitForFunction(() => document.body.dataset.replay === 'playing', null, { timeout: guard });
+    assert.ok(await page.locator('#replay-controls').isVisible());
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.body.dataset.replay === 'paused', null, { timeout: guard });
+
+    // Forward past the capture, back before it, forward again: each a picture of its moment.
+    for (const ms of moments) {
+      await drag(page, ms);
+      await standsAt(page, ms);
+      assert.ok((await canvasRgb(page)).equals(await pngRgb(page, `at${ms}.png`)), `the timeline to ${ms} ms`);
+    }
+    // Home and Right: the start, then 5 s on from it.
+    await page.keyboard.press('Home');
+    await page.keyboard.press('ArrowRight');
+    await standsAt(page, 5000);
+    assert.ok((await canvasRgb(page)).equals(await pngRgb(page, 'at5000.png')), 'Home and Right');
+    assert.match(await page.locator('#replay-time').textContent(), /^0:05 \/ 0:1\d$/);
+
+    // As fast as it goes to its end, and R again from the start.
+    for (let k = 0; k < 6; ++k) await page.keyboard.press('Equal');
+    assert.equal(await page.locator('#replay-speed').textContent(), 'max');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.body.dataset.state === 'replay-ended', null, { timeout: guard });
+    assert.ok(await page.locator('#replay-ended').isVisible());
+    // Back to 1x first, or the second time would be over as soon.
+    for (let k = 0; k < 4; ++k) await page.keyboard.press('Minus');
+    await page.waitForFunction(() => document.getElementById('replay-speed').textContent === '1x', null, { timeout: guard });
+    await page.keyboard.press('KeyR');
+    await page.waitForFunction(() => document.body.dataset.replay === 'playing', null, { timeout: guard });
+    assert.ok(!(await page.locator('#replay-ended').isVisible()));
+  } finally {
+    await context.close();
+  }
+});
