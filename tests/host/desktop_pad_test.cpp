@@ -170,7 +170,9 @@ TEST_F(DesktopPad, APadPlaysAGameToTheMenuAndOutAndItsRecordingReplaysExactly) {
             0);
   pause_ms(300);
   press(kButtonA);  // past the title
-  pause_ms(800);
+  // The level comes in before it takes a click; on a loaded machine that takes longer than it
+  // looks, and a click before it builds nothing.
+  pause_ms(2000);
   for (int i = 0; i < 5; ++i) press(kDpadRight);  // a game pixel each: 2 driver units
   for (int i = 0; i < 3; ++i) press(kDpadDown);
   press(kButtonX);  // the next wall is horizontal

@@ -393,6 +393,14 @@ TEST_F(DesktopOnBareX, OnlyGamesPlayedAndFinishedAreAmongTheRecordings) {
     pid_t replay = spawn({kProgram.string(), "--dir", game_.path().string(), "--replay",
                           (folder / cut_name).string()},
                          game_.path(), -1, log);
+    // At its end the replay stays on its last screen, under its sign, until a key closes it.
+    ASSERT_TRUE(eventually([&] { return window().title.ends_with(" - ended"); }, 30000))
+        << quellix::testing::read_file(log);
+    const WindowPlace w = window();
+    xdotool("mousemove " + std::to_string(w.rect.x + w.rect.w / 2) + " " +
+            std::to_string(w.rect.y + w.rect.h / 2));
+    // The window closes at the key's press: xdotool may find it gone for the release.
+    [[maybe_unused]] const int closed = std::system("xdotool key q");
     EXPECT_EQ(wait_for(replay), 0);
     const std::string said = quellix::testing::read_file(log);
     EXPECT_NE(said.find(cut_name + ": cut off: the file stops short at machine time "),

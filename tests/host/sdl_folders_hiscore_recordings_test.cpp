@@ -161,5 +161,16 @@ TEST(HiscoreRecordings, ATableThatDoesNotReadChangesNothing) {
   EXPECT_EQ(names_in(folder / kHiscoresFolder), (std::vector<std::string>{"01_850_ME.qrec"}));
 }
 
+// A stranger's table cannot send the terminal control sequences through the list.
+TEST(HiscoreRecordings, TheListShowsOnlyPrintableNames) {
+  const testing::TempDir dir;
+  std::ostringstream listed;
+  list_recordings(listed, dir / "recordings", table({{"A\x1b[2J\x07" "B", 10}}));
+  const std::string text = listed.str();
+  EXPECT_EQ(text.find('\x1b'), std::string::npos) << text;
+  EXPECT_EQ(text.find('\x07'), std::string::npos) << text;
+  EXPECT_NE(text.find("   1. A?[2J?B"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace quellix::sdl

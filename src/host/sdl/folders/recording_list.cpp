@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,19 @@
 namespace quellix::sdl {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A table from elsewhere may hold any bytes in its names: a terminal is shown only the printable
+// ones, never a control sequence of a stranger's.
+std::string printable(const std::string& name) {
+  std::string shown = name;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+  return shown;
+}
+
+}  // namespace
 
 void list_recordings(std::ostream& out, const fs::path& recordings,
                      const std::optional<std::string>& table) {
@@ -31,8 +45,8 @@ void list_recordings(std::ostream& out, const fs::path& recordings,
   if (rows.empty()) out << "  no table that reads\n";
   for (const TableRow& row : rows) {
     char line[64];
-    std::snprintf(line, sizeof line, "  %2d. %-14s %10u  ", row.place, row.entry.name.c_str(),
-                  row.entry.score);
+    std::snprintf(line, sizeof line, "  %2d. %-14s %10u  ", row.place,
+                  printable(row.entry.name).c_str(), row.entry.score);
     out << line;
     if (row.recording) {
       out << (fs::path(kHiscoresFolder) / row.recording->filename()).string() << '\n';
