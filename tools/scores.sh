@@ -25,7 +25,8 @@ mkdir -p "$(dirname "$db")"
 
 tools/deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target quellix-scores
+# The server checks every recording against the pictures it was made with: the data files too.
+cmake --build --preset release -j "$(nproc)" --target quellix-scores quellix_data
 
 page="http://localhost:$page_port/"
 # The page reaches the server from its own origin; the server allows that origin only.

@@ -76,12 +76,15 @@ async function openPage(context, address = '') {
   return page;
 }
 
-function at(x, y) {
-  return { x: ((x + 0.5) * viewport.width) / 320, y: ((y + 0.5) * viewport.height) / 200 };
+// A point of the game's screen on the page: the picture sits where the page's layout put it,
+// with the page's buttons beside or below it.
+async function at(page, x, y) {
+  const box = await page.locator('#screen').boundingBox();
+  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
 }
 
 async function click(page, x, y) {
-  const p = at(x, y);
+  const p = await at(page, x, y);
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   await page.mouse.up();
@@ -143,7 +146,7 @@ async function pngRgb(page, url) {
 
 // Under virtual time the game sees a press only when some time passes while it is held.
 async function clickHeld(page, virtualTime, x, y) {
-  const p = at(x, y);
+  const p = await at(page, x, y);
   await page.mouse.move(p.x, p.y);
   await virtualTime(100);
   await page.mouse.down();
@@ -177,7 +180,7 @@ async function playAGame(page) {
   // An animation frame comes only with a picture of the page taken: then the canvas is drawn.
   await page.screenshot();
   assert.ok((await page.evaluate((menu) => likeness(menu), screens.menu)) >= 0.98);
-  const quit = at(60, 100);
+  const quit = await at(page, 60, 100);
   await page.mouse.move(quit.x, quit.y);
   await virtualTime(300);
   await page.screenshot();

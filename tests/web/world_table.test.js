@@ -183,10 +183,9 @@ test('without a server the page has no world table', { timeout: guard }, async (
     await offer(page, recording, 'ace');
     assert.equal(await page.locator('#world-table').count(), 0);
     assert.equal(await page.evaluate(() => QuellixWorldTable.server), '');
-    // No panel takes room from the picture: it is as tall as the tab, as with no table at all.
+    // No table takes room from the picture: it is as tall as the tab.
     const picture = await page.locator('#screen').boundingBox();
     assert.equal(Math.round(picture.height), 720, 'the picture has the whole height');
-    assert.equal(await page.locator('#side > *:visible').count(), 0, 'nothing in the side panel');
   } finally {
     await context.close();
   }

@@ -120,6 +120,9 @@ QuellixParts.controls = function (page) {
     var beside = fitIn(width - 2 * column, height);
     body.dataset.controls = 'below';
     var rows = controls.offsetHeight;
+    // Below, the panels (recordings, tables) come under the buttons and need room of their own,
+    // or they would fall off the page.
+    if (panels && panels.children.length) rows += panels.scrollHeight;
     body.classList.remove('measuring');
     var below = fitIn(width, height - rows);
     var side = beside.w * beside.h > below.w * below.h;
@@ -131,6 +134,15 @@ QuellixParts.controls = function (page) {
     canvas.style.height = picture.h + 'px';
   }
   window.addEventListener('resize', layout);
+  // A panel added, opened or folded changes the room the picture has.
+  var panels = document.getElementById('side');
+  if (panels && window.MutationObserver)
+    new MutationObserver(layout).observe(panels, {
+      childList: true,
+      subtree: true,
+      attributes: true,
+      attributeFilter: ['open', 'hidden'],
+    });
   if (window.visualViewport) visualViewport.addEventListener('resize', layout);
   layout();
 

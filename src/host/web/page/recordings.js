@@ -149,7 +149,12 @@
     picker.click();
   });
   openButton.title = 'Watch a recording (or drop one on the page)';
-  stage.appendChild(openButton);
+  // Outside the picture, in the bar for the page's panels (the game's own buttons fill theirs on
+  // a small screen); the layout makes room for it.
+  var side = document.getElementById('side');
+  if (side) side.insertBefore(openButton, side.firstChild);
+  else stage.appendChild(openButton);
+  window.dispatchEvent(new Event('resize'));
 
   document.addEventListener('dragover', function (e) {
     e.preventDefault();
@@ -172,7 +177,8 @@
   var list = document.createElement('ol');
   panel.appendChild(list);
   panel.hidden = true;
-  document.getElementById('stage').appendChild(panel);
+  // Beside or below the picture with the page's other panels, never over it.
+  (document.getElementById('side') || document.getElementById('stage')).appendChild(panel);
 
   function read(path) {
     try {

@@ -131,8 +131,9 @@
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    // A scripted run plays in a folder of its own and keeps nothing.
-    if (Quellix.setting('script')) return;
+    // A scripted run plays in a folder of its own and keeps nothing; so does a recording being
+    // watched (replay_files.js), and the player's folder stays unmounted, out of its reach.
+    if (Quellix.setting('script') || Module.watching) return;
     FS.mkdir(folder);
     var why = whyUnusable();
     if (why) return keepNothing(why);
