@@ -211,7 +211,9 @@ async function storeOldRecordings(context) {
 }
 
 test('a game recorded in the page and downloaded replays headless to the same screen and table; it is kept among the newest 20, and as a hi-score game while its entry is in the table', { timeout: guard * 2 }, async () => {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+  // This page's time is held virtual while it reads the headless pictures; the page's service
+  // worker, which would answer those reads, does not run in held time.
+  const context = await browser.newContext({ viewport, acceptDownloads: true, serviceWorkers: 'block' });
   try {
     await storeLowTable(context);
     await storeOldRecordings(context);

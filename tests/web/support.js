@@ -105,8 +105,17 @@ function scriptCases() {
 async function definePngReader(page) {
   await page.evaluate(() => {
     window.readPng = async (url) => {
-      // A test that takes the network away keeps its pictures in a cache of its own first.
-      const response = (self.caches && (await caches.match(url))) || (await fetch(url));
+      // A test that takes the network away keeps its pictures in a cache of its own first, and
+      // finds them there when the fetch fails. (The network first: a page whose time is held
+      // virtual gets no answer from the cache.)
+      let response = null;
+      try {
+        response = await fetch(url);
+      } catch (e) {
+        response = null;
+      }
+      if (!response || !response.ok) response = (self.caches && (await caches.match(url))) || response;
+      if (!response) throw new Error(`${url}: not to be had`);
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
       const bitmap = await createImageBitmap(await response.blob(), {
         colorSpaceConversion: 'none',

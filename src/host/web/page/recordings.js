@@ -241,10 +241,8 @@
     panel.hidden = false;
   }
 
-  var stored = Quellix.stored;
-  Quellix.stored = function () {
-    stored.apply(Quellix, arguments);
-    refresh();
-  };
+  // Whenever a file of the player's folder has gone to the storage (a game saved, a recording
+  // kept), the table and its kept games are shown as they now are.
+  document.addEventListener('quellix:stored', refresh);
   Quellix.refreshHiscores = refresh;
 })();

@@ -194,6 +194,8 @@
       storeWaiters.splice(0).forEach(function (resolve) {
         resolve();
       });
+      // For the page's panels that show what the folder holds (recordings.js).
+      document.dispatchEvent(new Event('quellix:stored'));
     },
     // Resolves once the game folder is in the storage (at once when no write is under way).
     afterStore: function () {
