@@ -267,10 +267,17 @@ test('a game recorded in the page and downloaded replays headless to the same sc
     for (const ms of moments) if ((await pngRgb(page, `downloaded-${ms}.png`)).equals(played.menu)) ++same;
     assert.ok(same > 0, "no picture of the replay's last 400 ms is the page's");
 
-    // Two minutes of play are far too long for a link: the page says so instead of making one.
+    // A link longer than a link carries: the page says so instead of making one. (How long two
+    // minutes of play packs to depends on the game the time of day dealt: most such links are
+    // too long, a quiet game's may fit, and then it is the link.)
     await page.getByRole('button', { name: 'Copy link to this game' }).click();
-    assert.match(await page.locator('#notice').textContent(), /too long to travel in a link \(\d+ characters/);
-    assert.equal(await page.locator('#game-link').count(), 0);
+    const link = await page.evaluate(() => Quellix.lastLink);
+    if (link.length > 2000) {
+      assert.match(await page.locator('#notice').textContent(), /too long to travel in a link \(\d+ characters/);
+      assert.equal(await page.locator('#game-link').count(), 0);
+    } else {
+      assert.equal(await page.locator('#game-link').inputValue(), link);
+    }
 
     // Watch plays the kept game from the storage. (Its address is opened in a page of its own:
     // this page's time stays virtual, and a page loading in paused virtual time never loads.)
