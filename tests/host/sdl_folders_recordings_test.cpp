@@ -46,32 +46,6 @@ void age(const fs::path& file, int seconds) {
   ASSERT_EQ(::utime(file.c_str(), &times), 0);
 }
 
-TEST(DesktopRecordings, NamesAreTheStartTimeAndTheGameOfThatSecond) {
-  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9)), "2026-12-02_08-05-09.qrec");
-  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9), 2), "2026-12-02_08-05-09-2.qrec");
-  EXPECT_EQ(recording_name(at(2026, 12, 2, 8, 5, 9), 10), "2026-12-02_08-05-09-10.qrec");
-}
-
-TEST(DesktopRecordings, OursAreOrderedByTimeThenByTheirGameInThatSecond) {
-  // In order, oldest first; compared as text "-10" and "-2" would come first.
-  const std::vector<std::string> ordered = {
-      "2026-09-30_23-59-59-3.qrec", "2026-10-01_00-00-00.qrec",    "2026-10-01_00-00-00-2.qrec",
-      "2026-10-01_00-00-00-9.qrec", "2026-10-01_00-00-00-10.qrec", "2026-10-01_00-00-01.qrec",
-  };
-  for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
-    const auto older = recording_order(ordered[i]);
-    const auto newer = recording_order(ordered[i + 1]);
-    ASSERT_TRUE(older && newer) << ordered[i] << " " << ordered[i + 1];
-    EXPECT_LT(*older, *newer) << ordered[i] << " " << ordered[i + 1];
-  }
-  for (const char* not_ours :
-       {"notes.qrec", "best game.qrec", "2026-10-01_00-00-00.qrec.txt", "2026-10-01_00-00-00",
-        "2026-10-01_00-00-00-1.qrec", "2026-10-01_00-00-00-02.qrec", "2026-10-01_00-00-00-.qrec",
-        "2026-10-01_00-00-00-2x.qrec", "2026-10-01_00-00-00_2.qrec", "2026-1-01_00-00-00.qrec",
-        "x2026-10-01_00-00-00.qrec", ".unfinished-Ab12Cd", ".qrec"})
-    EXPECT_FALSE(recording_order(not_ours)) << not_ours;
-}
-
 TEST(DesktopRecordings, TheNewestTwentyOfOursAreKeptAndNothingElseIsTouched) {
   const testing::TempDir dir;
   const fs::path folder = dir / "recordings";

@@ -14,6 +14,7 @@
 #include "fresh_machine.h"
 #include "game.h"
 #include "header.h"
+#include "hiscore_recordings.h"
 #include "page_bridge.h"
 #include "recorder.h"
 #include "recording_names.h"
@@ -22,6 +23,9 @@
 namespace quellix::web {
 
 namespace fs = std::filesystem;
+using common::kRecordingsFolder;
+using common::recording_name;
+using common::recordings_to_prune;
 
 namespace {
 

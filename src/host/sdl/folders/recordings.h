@@ -6,41 +6,26 @@
 // names of this form are ever counted or removed, so a file the player put there stays.
 #pragma once
 
-#include <compare>
 #include <ctime>
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
 
+#include "recording_names.h"
 #include "temporary_file.h"
 
 namespace quellix::sdl {
 
-inline constexpr const char* kRecordingsFolder = "recordings";
-inline constexpr const char* kRecordingExtension = ".qrec";
-inline constexpr int kRecordingsKept = 20;
+// How recordings are named, ordered and kept is the same on the page (common/recording_names.h).
+using common::kRecordingsFolder;
+using common::recording_name;
+using common::recording_order;
+using common::RecordingOrder;
+
 // A recording not yet whole: hidden, and no recording's name.
 inline constexpr const char* kUnfinishedPrefix = ".unfinished-";
 // One not yet whole of a run that is a game by now, named with the time it started:
 // ".game-2026-12-22_18-05-09-XXXXXX". Left behind by a crash or a kill, it is no loss: a later
 // start gives it its recording's name, and it replays as far as it was written.
 inline constexpr const char* kPlayedPrefix = ".game-";
-
-// "2026-12-22_18-05-09.qrec" for the first game started in that second, then
-// "2026-12-22_18-05-09-2.qrec", "-3", ... for the next ones (sequence 2, 3, ...).
-std::string recording_name(const std::tm& local, int sequence = 1);
-
-// Where a recording of ours stands among the others: the time in its name (its fields in
-// order, fixed width, so they compare as text), then its sequence number. Names compared as
-// text would put "-10" before "-2", and "-2" before the same second's plain name.
-struct RecordingOrder {
-  std::string time;
-  int sequence = 1;
-  friend auto operator<=>(const RecordingOrder&, const RecordingOrder&) = default;
-};
-// nullopt for a file name that is not one recording_name gives.
-std::optional<RecordingOrder> recording_order(std::string_view file_name);
 
 // A recording being written: a fresh temporary file in the recordings folder, locked for as
 // long as this lives, under a name no start counts as a recording (kUnfinishedPrefix), and

@@ -1,11 +1,10 @@
-// The page's recordings in the player's folder: every game goes into recordings/, named by the
-// local date and time it started as the desktop names its own, and only the newest few are
-// kept; a game whose score is in the hi-score table has its recording in recordings/hiscores/
-// as well, for as long as its entry is there. What is decided here needs no browser.
+// The page's recordings of the games in the hi-score table: a game whose score is in the table
+// has its recording in recordings/hiscores/ as well, for as long as its entry is there. The
+// recordings themselves are named as the desktop names its own (common/recording_names.h).
+// What is decided here needs no browser.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,20 +12,7 @@
 
 namespace quellix::web {
 
-inline constexpr const char* kRecordingsFolder = "recordings";
 inline constexpr const char* kHiscoreRecordingsFolder = "recordings/hiscores";
-inline constexpr const char* kRecordingExtension = ".qrec";
-inline constexpr std::size_t kRecordingsKept = 20;
-
-// "2026-12-22_18-05-09.qrec" for the first game started in that second, then
-// "2026-12-22_18-05-09-2.qrec", "-3", ... (sequence 2, 3, ...).
-std::string recording_name(const std::tm& local, int sequence = 1);
-
-// Of the files in recordings/, those to remove so that the newest `kept` of ours remain: oldest
-// by the time in their names, then by their number in that second. Names of any other form are
-// never counted or removed.
-std::vector<std::string> recordings_to_prune(const std::vector<std::string>& names,
-                                             std::size_t kept = kRecordingsKept);
 
 // A row of SCORE.DAT as the game writes it.
 struct TableRow {

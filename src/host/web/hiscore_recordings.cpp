@@ -1,50 +1,19 @@
-#include "recording_names.h"
+#include "hiscore_recordings.h"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <utility>
 
+#include "recording_names.h"
+
 namespace quellix::web {
 
 namespace {
 
-// "YYYY-MM-DD_HH-MM-SS": where the digits are, and what stands between them.
-constexpr std::string_view kTimePattern = "dddd-dd-dd_dd-dd-dd";
-
-bool is_time(std::string_view text) {
-  if (text.size() != kTimePattern.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kTimePattern[i] == 'd' ? !digit : text[i] != kTimePattern[i]) return false;
-  }
-  return true;
-}
-
-// The fields fixed in width compare as text; the sequence as a number ("-10" after "-2", and
-// the second's plain name, sequence 1, first).
-using Order = std::pair<std::string, int>;
-
-// The order of a stem recording_name gives (without its extension); nullopt for another.
-std::optional<Order> stem_order(std::string_view stem) {
-  if (!is_time(stem.substr(0, std::min(stem.size(), kTimePattern.size())))) return std::nullopt;
-  Order order{std::string(stem.substr(0, kTimePattern.size())), 1};
-  stem.remove_prefix(kTimePattern.size());
-  if (stem.empty()) return order;
-  if (stem.size() < 2 || stem.front() != '-' || stem[1] == '0') return std::nullopt;
-  stem.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), order.second);
-  if (ec != std::errc() || end != stem.data() + stem.size() || order.second < 2)
-    return std::nullopt;
-  return order;
-}
-
-std::optional<std::string_view> without_extension(std::string_view name) {
-  const std::string_view extension = kRecordingExtension;
-  if (name.size() <= extension.size() || name.substr(name.size() - extension.size()) != extension)
-    return std::nullopt;
-  return name.substr(0, name.size() - extension.size());
-}
+using common::recording_order;
+using common::recording_stem;
+using common::RecordingOrder;
 
 std::optional<std::uint32_t> number(std::string_view digits) {
   std::uint32_t value = 0;
@@ -63,29 +32,6 @@ int hex_value(char c) {
 }
 
 }  // namespace
-
-std::string recording_name(const std::tm& local, int sequence) {
-  char name[32];
-  std::strftime(name, sizeof name, "%Y-%m-%d_%H-%M-%S", &local);
-  std::string result = name;
-  if (sequence > 1) result += "-" + std::to_string(sequence);
-  return result + kRecordingExtension;
-}
-
-std::vector<std::string> recordings_to_prune(const std::vector<std::string>& names,
-                                             std::size_t kept) {
-  std::vector<std::pair<Order, std::string>> ours;
-  for (const std::string& name : names) {
-    const auto stem = without_extension(name);
-    if (!stem) continue;
-    if (auto order = stem_order(*stem)) ours.emplace_back(std::move(*order), name);
-  }
-  if (ours.size() <= kept) return {};
-  std::sort(ours.begin(), ours.end());
-  std::vector<std::string> removed;
-  for (std::size_t i = 0; i < ours.size() - kept; ++i) removed.push_back(ours[i].second);
-  return removed;
-}
 
 std::vector<TableRow> table_rows(std::string_view score_file) {
   // The game writes its header, ";", a line end, then each row as "name;score;", the rows
@@ -123,18 +69,18 @@ std::vector<TableRow> rows_added(const std::vector<TableRow>& before,
 }
 
 std::string hiscore_recording_name(std::string_view recording, const TableRow& row) {
-  std::string name(without_extension(recording).value_or(recording));
+  std::string name(recording_stem(recording).value_or(recording));
   name += '_' + std::to_string(row.score) + '_';
   for (const char c : row.name) {
     const auto byte = static_cast<unsigned char>(c);
     name += kHex[byte >> 4];
     name += kHex[byte & 15];
   }
-  return name + kRecordingExtension;
+  return name + common::kRecordingExtension;
 }
 
 std::optional<HiscoreRecording> parse_hiscore_recording(std::string_view file_name) {
-  const auto stem = without_extension(file_name);
+  const auto stem = recording_stem(file_name);
   if (!stem) return std::nullopt;
   const std::size_t name_at = stem->rfind('_');
   if (name_at == std::string_view::npos) return std::nullopt;
@@ -143,8 +89,9 @@ std::optional<HiscoreRecording> parse_hiscore_recording(std::string_view file_na
   const std::string_view recording = stem->substr(0, score_at);
   const auto score = number(stem->substr(score_at + 1, name_at - score_at - 1));
   const std::string_view hex = stem->substr(name_at + 1);
-  if (!stem_order(recording) || !score || hex.size() % 2 != 0) return std::nullopt;
-  HiscoreRecording parsed{{{}, *score}, std::string(recording) + kRecordingExtension};
+  std::string own = std::string(recording) + common::kRecordingExtension;
+  if (!recording_order(own) || !score || hex.size() % 2 != 0) return std::nullopt;
+  HiscoreRecording parsed{{{}, *score}, std::move(own)};
   for (std::size_t i = 0; i < hex.size(); i += 2) {
     const int high = hex_value(hex[i]);
     const int low = hex_value(hex[i + 1]);
@@ -159,13 +106,14 @@ std::vector<std::string> hiscores_to_prune(const std::vector<std::string>& names
   // Rows alike (the same name with the same score) are told apart by age: the game puts a new
   // score above the equal ones already there, so the one that falls out of the table first is
   // the oldest, and the newest recordings are the ones whose entries are still in it.
-  std::map<std::pair<std::string, std::uint32_t>, std::vector<std::pair<Order, std::string>>>
+  std::map<std::pair<std::string, std::uint32_t>,
+           std::vector<std::pair<RecordingOrder, std::string>>>
       by_row;
   for (const std::string& name : names) {
     const auto parsed = parse_hiscore_recording(name);
     if (!parsed) continue;
-    const auto stem = without_extension(parsed->recording);
-    by_row[{parsed->row.name, parsed->row.score}].emplace_back(*stem_order(*stem), name);
+    by_row[{parsed->row.name, parsed->row.score}].emplace_back(*recording_order(parsed->recording),
+                                                               name);
   }
   std::vector<std::string> removed;
   for (auto& [row, files] : by_row) {

@@ -1,20 +1,18 @@
-// Which recordings the page keeps: the newest twenty games by the time in their names, every
-// other file left alone; and a hi-score game's copy for as long as its entry is in the table.
+// Which hi-score recordings the page keeps: a hi-score game's copy for as long as its entry is in
+// the table, read from the table as the game writes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "recording_names.h"
+#include "hiscore_recordings.h"
 
 namespace {
 
 using quellix::web::hiscore_recording_name;
 using quellix::web::hiscores_to_prune;
 using quellix::web::parse_hiscore_recording;
-using quellix::web::recording_name;
-using quellix::web::recordings_to_prune;
 using quellix::web::rows_added;
 using quellix::web::table_rows;
 using quellix::web::TableRow;
@@ -33,35 +31,7 @@ std::string table(const std::vector<TableRow>& rows) {
   return bytes;
 }
 
-TEST(PageRecordings, NamesFollowTheDateTimeAndTheSecondsSequence) {
-  std::tm local{};
-  local.tm_year = 126;
-  local.tm_mon = 11;
-  local.tm_mday = 2;
-  local.tm_hour = 8;
-  local.tm_min = 5;
-  local.tm_sec = 9;
-  EXPECT_EQ(recording_name(local), "2026-12-02_08-05-09.qrec");
-  EXPECT_EQ(recording_name(local, 2), "2026-12-02_08-05-09-2.qrec");
-  EXPECT_EQ(recording_name(local, 11), "2026-12-02_08-05-09-11.qrec");
-}
-
-TEST(PageRecordings, PruningRemovesTheOldestOfOursOnly) {
-  std::vector<std::string> names = {"2026-12-02_08-05-09-10.qrec", "2026-12-02_08-05-09-2.qrec",
-                                    "2026-12-02_08-05-09.qrec",    "2025-01-01_00-00-00.qrec",
-                                    "2027-06-30_23-59-59.qrec",    "mine.qrec",
-                                    "2020-01-01_00-00-00.txt",     "2020-01-01_00-00-00-1.qrec",
-                                    "2020-01-01_00-00-00-02.qrec", "2020-01-01_0-00-00.qrec"};
-  // Three to remove: the oldest by time, then within one second the plain name before -2
-  // before -10; names not of our form (the last five) neither count nor go.
-  EXPECT_EQ(sorted(recordings_to_prune(names, 2)),
-            sorted({"2025-01-01_00-00-00.qrec", "2026-12-02_08-05-09.qrec",
-                    "2026-12-02_08-05-09-2.qrec"}));
-  EXPECT_TRUE(recordings_to_prune(names, 5).empty());
-  EXPECT_TRUE(recordings_to_prune({}, 0).empty());
-}
-
-TEST(PageRecordings, TableRowsAreReadAsTheGameWritesThem) {
+TEST(PageHiscoreRecordings, TableRowsAreReadAsTheGameWritesThem) {
   const std::vector<TableRow> rows = {{"BOB", 900}, {"(anom)", 0}, {"A B", 4294967295u}};
   EXPECT_EQ(table_rows(table(rows)), rows);
   // Not a table the game wrote: nothing, rather than rows made up.
@@ -73,7 +43,7 @@ TEST(PageRecordings, TableRowsAreReadAsTheGameWritesThem) {
   }
 }
 
-TEST(PageRecordings, TheRowsARunAddedAreThoseNotThereBefore) {
+TEST(PageHiscoreRecordings, TheRowsARunAddedAreThoseNotThereBefore) {
   const std::vector<TableRow> before = {{"P1", 900}, {"P2", 500}, {"P2", 500}, {"P3", 100}};
   const std::vector<TableRow> after = {{"P1", 900}, {"BOB", 700}, {"P2", 500}, {"P2", 500}};
   EXPECT_EQ(rows_added(before, after), (std::vector<TableRow>{{"BOB", 700}}));
@@ -83,7 +53,7 @@ TEST(PageRecordings, TheRowsARunAddedAreThoseNotThereBefore) {
   EXPECT_TRUE(rows_added(before, before).empty());
 }
 
-TEST(PageRecordings, AHiscoreCopysNameGivesItsEntryBackExactly) {
+TEST(PageHiscoreRecordings, AHiscoreCopysNameGivesItsEntryBackExactly) {
   for (const TableRow& row : std::vector<TableRow>{{"BOB", 700}, {"", 0}, {"a_b;c/..", 12}}) {
     SCOPED_TRACE(row.name);
     const std::string name = hiscore_recording_name("2026-12-02_08-05-09-3.qrec", row);
@@ -101,7 +71,7 @@ TEST(PageRecordings, AHiscoreCopysNameGivesItsEntryBackExactly) {
   }
 }
 
-TEST(PageRecordings, AHiscoreCopyStaysWhileItsEntryIsInTheTable) {
+TEST(PageHiscoreRecordings, AHiscoreCopyStaysWhileItsEntryIsInTheTable) {
   const std::string old_bob = hiscore_recording_name("2026-01-01_10-00-00.qrec", {"BOB", 700});
   const std::string new_bob = hiscore_recording_name("2026-02-01_10-00-00.qrec", {"BOB", 700});
   const std::string ann = hiscore_recording_name("2026-03-01_10-00-00.qrec", {"ANN", 300});
