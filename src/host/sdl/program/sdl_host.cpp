@@ -251,12 +251,15 @@ bool SdlHost::window_key_down(const SDL_KeyboardEvent& event) {
   return true;
 }
 
-bool SdlHost::replay_key_down(const SDL_KeyboardEvent& event) {
-  replay::ReplayControl& control = *replay_;
-  const auto skip = static_cast<std::int64_t>(skip_us(event.keysym.mod));
-  switch (replay_key(event.keysym.sym, event.keysym.scancode)) {
+namespace {
+
+// What a replay's key does to it, the same while it plays and at its end (where the end's own
+// loop leaves out the keys that have nothing left to play).
+void control_replay(replay::ReplayControl& control, ReplayKey key, Uint16 modifiers) {
+  const auto skip = static_cast<std::int64_t>(skip_us(modifiers));
+  switch (key) {
     case ReplayKey::kNone:
-      return false;
+      break;
     case ReplayKey::kPause:
       control.toggle_pause();
       break;
@@ -286,6 +289,14 @@ bool SdlHost::replay_key_down(const SDL_KeyboardEvent& event) {
       control.toggle_input_shown();
       break;
   }
+}
+
+}  // namespace
+
+bool SdlHost::replay_key_down(const SDL_KeyboardEvent& event) {
+  const ReplayKey key = replay_key(event.keysym.sym, event.keysym.scancode);
+  if (key == ReplayKey::kNone) return false;
+  control_replay(*replay_, key, event.keysym.mod);
   return true;
 }
 
@@ -478,22 +489,17 @@ bool SdlHost::stay_on_replay_end() {
         if (window_key_down(key)) break;
         // Back into the replay: from its start, or some way before its end; the other
         // commands have nothing to do at the end, and any other key closes.
-        switch (replay_key(key.keysym.sym, key.keysym.scancode)) {
+        const ReplayKey command = replay_key(key.keysym.sym, key.keysym.scancode);
+        switch (command) {
           case ReplayKey::kAgain:
           case ReplayKey::kStart:
-            control.jump_to(0);
-            return go_back(true);
           case ReplayKey::kBack:
-            control.skip(-static_cast<std::int64_t>(skip_us(key.keysym.mod)));
+            control_replay(control, command, key.keysym.mod);
             return go_back(true);
           case ReplayKey::kInput:
-            control.toggle_input_shown();
-            break;
           case ReplayKey::kFaster:
-            control.faster();
-            break;
           case ReplayKey::kSlower:
-            control.slower();
+            control_replay(control, command, key.keysym.mod);
             break;
           case ReplayKey::kForward:
           case ReplayKey::kEnd:
