@@ -3,34 +3,20 @@
 // the tab's icon and the manifest the browser asks for.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  guard, makeSite, serve, launch, screens, makeReferenceSite, prepareScreens, waitForScreen, webBuild,
+  guard, makeSite, screens, servedPage, prepareScreens, waitForScreen, webBuild,
 } = require('./support');
 
 const viewport = { width: 640, height: 480 };
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
+const web = servedPage();
 
 test('the loading sign shows the progress of a slow load and goes when the game runs', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
@@ -39,7 +25,7 @@ test('the loading sign shows the progress of a slow load and goes when the game 
     await cdp.send('Network.emulateNetworkConditions', {
       offline: false, latency: 20, downloadThroughput: 400 * 1024, uploadThroughput: 400 * 1024,
     });
-    await page.goto(server.url);
+    await page.goto(web.server.url);
     const sign = page.locator('#loading');
     assert.ok(await sign.isVisible());
     assert.equal(await sign.getAttribute('role'), 'status');
@@ -66,11 +52,11 @@ test('a missing program or data file is said in one sentence with a Reload butto
   for (const missing of ['quellix.wasm', 'quellix.data', 'quellix.js']) {
     const broken = makeSite();
     fs.rmSync(path.join(broken, missing));
-    fs.symlinkSync(broken, path.join(site, `lacking-${missing}`));
-    const context = await browser.newContext({ viewport });
+    fs.symlinkSync(broken, path.join(web.site, `lacking-${missing}`));
+    const context = await web.browser.newContext({ viewport });
     try {
       const page = await context.newPage();
-      await page.goto(`${server.url}lacking-${missing}/`);
+      await page.goto(`${web.server.url}lacking-${missing}/`);
       await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
       const failure = page.locator('#failure');
       assert.equal(
@@ -84,7 +70,7 @@ test('a missing program or data file is said in one sentence with a Reload butto
       await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 0 });
     } finally {
       await context.close();
-      fs.rmSync(path.join(site, `lacking-${missing}`));
+      fs.rmSync(path.join(web.site, `lacking-${missing}`));
       fs.rmSync(broken, { recursive: true, force: true });
     }
   }
@@ -94,11 +80,11 @@ test('a program the browser cannot start is said as such, not in the runtime\'s 
   const broken = makeSite();
   fs.rmSync(path.join(broken, 'quellix.wasm'));
   fs.writeFileSync(path.join(broken, 'quellix.wasm'), 'not a program');
-  fs.symlinkSync(broken, path.join(site, 'damaged'));
-  const context = await browser.newContext({ viewport });
+  fs.symlinkSync(broken, path.join(web.site, 'damaged'));
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await context.newPage();
-    await page.goto(`${server.url}damaged/`);
+    await page.goto(`${web.server.url}damaged/`);
     await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
     const text = await page.locator('#failure').innerText();
     assert.match(text, /^The game could not be loaded: quellix\.wasm could not be started by this browser\. Reload to try again\./);
@@ -106,20 +92,20 @@ test('a program the browser cannot start is said as such, not in the runtime\'s 
     assert.ok(await page.getByRole('button', { name: 'Reload' }).isVisible());
   } finally {
     await context.close();
-    fs.rmSync(path.join(site, 'damaged'));
+    fs.rmSync(path.join(web.site, 'damaged'));
     fs.rmSync(broken, { recursive: true, force: true });
   }
 });
 
 test('a start to the title puts no error in the console, the start-up notice in its log', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await context.newPage();
     const messages = [];
     page.on('console', (m) => messages.push({ type: m.type(), text: m.text() }));
     const asked = [];
     page.on('response', (r) => asked.push(`${r.status()} ${new URL(r.url()).pathname}`));
-    await page.goto(server.url);
+    await page.goto(web.server.url);
     await prepareScreens(page);
     await waitForScreen(page, screens.title);
     assert.deepEqual(messages.filter((m) => m.type === 'error' || m.type === 'warning'), []);
@@ -131,10 +117,10 @@ test('a start to the title puts no error in the console, the start-up notice in 
 });
 
 test('the tab\'s icon and the manifest\'s are the ones mkassets drew, and the manifest installs the page', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(web.server.url);
     const icon = await page.evaluate(() => document.querySelector('link[rel=icon]').href);
     const manifestUrl = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
     const manifest = await (await page.request.get(manifestUrl)).json();
@@ -145,7 +131,7 @@ test('the tab\'s icon and the manifest\'s are the ones mkassets drew, and the ma
     assert.equal(manifest.orientation, 'landscape');
     assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
     assert.deepEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
-    const drawn = [icon, ...manifest.icons.map((i) => new URL(i.src, manifestUrl).href), `${server.url}favicon.ico`];
+    const drawn = [icon, ...manifest.icons.map((i) => new URL(i.src, manifestUrl).href), `${web.server.url}favicon.ico`];
     for (const url of drawn) {
       const response = await page.request.get(url);
       assert.equal(response.status(), 200, url);

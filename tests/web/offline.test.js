@@ -8,8 +8,8 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen, gameFile,
-  reachNameEntry, waitForSave, press,
+  guard, serve, launch, lowTable, screens, makeReferenceSite, openPageAt, prepareScreens, waitForScreen, gameFile,
+  putTable, reachNameEntry, typeName,
 } = require('./support');
 
 const viewport = { width: 640, height: 480 };
@@ -49,17 +49,10 @@ test('after one visit, with no network, a reload starts the game and a game is p
   let serving = true;
   const context = await browser.newContext({ viewport });
   try {
-    const page = await context.newPage();
-    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-    await page.goto(server.url);
-    await prepareScreens(page);
+    const page = await openPageAt(context, server.url);
     await waitForScreen(page, screens.title);
     await keptByWorker(page);
-    await page.evaluate(async (table) => {
-      await Quellix.afterStore();
-      Module.FS.writeFile('/game/SCORE.DAT', table);
-      await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-    }, lowTable);
+    await putTable(page, lowTable);
     // The pictures the checks compare with, kept while they can still be fetched.
     await page.evaluate(async (pictures) => (await caches.open('references')).addAll(pictures),
       Object.values(screens).map((s) => s.picture));
@@ -74,10 +67,7 @@ test('after one visit, with no network, a reload starts the game and a game is p
     };
     await again();
     const { virtualTime } = await reachNameEntry(page);
-    const storesBefore = await page.evaluate(() => Quellix.stores);
-    for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
-    await page.keyboard.press('Enter');
-    await waitForSave(page, virtualTime, storesBefore);
+    await typeName(page, virtualTime, ['KeyB', 'KeyO', 'KeyB']);
 
     // A new page, as the page's virtual time stands still after the game.
     const later = await context.newPage();

@@ -4,11 +4,10 @@
 // keyboard writes the name into the table.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const {
-  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen: waitFor,
+  guard, lowTable, screens, servedPage, waitForScreen: waitFor, gameFile, virtualClock, waitForSave,
 } = require('./support');
 
 const viewport = { width: 960, height: 720 };
@@ -17,21 +16,7 @@ const A = 0;
 const START = 9;
 const DOWN = 13;
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
+const web = servedPage();
 
 // The pad the page finds: connected, its axes and its buttons' values, all the test's to set.
 function stubPad() {
@@ -53,11 +38,7 @@ function stubPad() {
 
 async function openPage(context) {
   await context.addInitScript(stubPad);
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url);
-  await prepareScreens(page);
-  return page;
+  return web.openPage(context);
 }
 
 // The button held for a while and let go, in real time or in the virtual time given.
@@ -70,7 +51,7 @@ async function press(page, button, wait) {
 const realTime = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test('A starts the game and Start opens the menu', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await openPage(context);
     await waitFor(page, screens.title);
@@ -84,7 +65,7 @@ test('A starts the game and Start opens the menu', { timeout: guard }, async () 
 });
 
 test('the pad pulled out in play pauses the game under the sign', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await openPage(context);
     await waitFor(page, screens.title);
@@ -99,28 +80,15 @@ test('the pad pulled out in play pauses the game under the sign', { timeout: gua
 });
 
 test('at the name entry the on-screen keyboard writes the name into the table', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    // The low table in the player's folder, as a previous game would have left it.
-    const first = await openPage(context);
-    await waitFor(first, screens.title);
-    await first.evaluate(async (table) => {
-      await Quellix.afterStore();
-      Module.FS.writeFile('/game/SCORE.DAT', table);
-      await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-    }, lowTable);
-    await first.close();
+    await web.storeTable(context, lowTable, openPage);
 
     const page = await openPage(context);
     await waitFor(page, screens.title);
     await press(page, A, realTime);
     await waitFor(page, screens.level1);
-    const cdp = await context.newCDPSession(page);
-    const virtualTime = async (ms) => {
-      const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
-      await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
-      await expired;
-    };
+    const virtualTime = await virtualClock(page);
     assert.ok(await page.evaluate(() => document.getElementById('keyboard').hidden), 'a keyboard in play');
     await virtualTime(130000);
     assert.ok(await page.evaluate(() => !document.getElementById('keyboard').hidden), 'no keyboard');
@@ -133,11 +101,8 @@ test('at the name entry the on-screen keyboard writes the name into the table', 
     await press(page, DOWN, virtualTime);
     await press(page, A, virtualTime);
     await press(page, START, virtualTime);
-    for (;;) {
-      await virtualTime(100);
-      if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) break;
-    }
-    const table = await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/game/SCORE.DAT')));
+    await waitForSave(page, virtualTime, storesBefore);
+    const table = await gameFile(page, 'SCORE.DAT');
     assert.match(table, /\r\nQA;0;@$/, table);
     assert.ok(await page.evaluate(() => document.getElementById('keyboard').hidden), 'the keyboard stayed');
   } finally {

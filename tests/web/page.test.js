@@ -3,70 +3,23 @@
 // for the level clock to run out passes in Chromium's virtual time.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const {
-  guard, makeSite, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens: prepare,
-  waitForScreen: waitFor, gameFile, reachNameEntry, waitForSave, press,
+  guard, makeSite, lowTable, screens, servedPage, prepareScreens: prepare, waitForScreen: waitFor, gameFile,
+  clickScreen: click, reachNameEntry, waitForSave, press, typeName,
 } = require('./support');
 
 const viewport = { width: 960, height: 720 };
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
-
-async function openPage(context) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url);
-  await prepare(page);
-  return page;
-}
-
-// The page point of a screen pixel: the picture leaves room for the page's buttons.
-async function at(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
-}
-
-async function click(page, x, y) {
-  const p = await at(page, x, y);
-  await page.mouse.move(p.x, p.y);
-  await page.mouse.down();
-  await page.mouse.up();
-}
-
-// Puts the low table in the player's folder, as a previous game would have left it.
-async function storeLowTable(context) {
-  const page = await openPage(context);
-  await waitFor(page, screens.title);
-  await page.evaluate(async (table) => {
-    await Quellix.afterStore();
-    Module.FS.writeFile('/game/SCORE.DAT', table);
-    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-  }, lowTable);
-  await page.close();
-}
+const web = servedPage();
 
 test('the title screen appears, a click starts level 1 and ESC opens the menu', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const page = await openPage(context);
+    const page = await web.openPage(context);
     await waitFor(page, screens.title);
     await click(page, 160, 100);
     await waitFor(page, screens.level1);
@@ -87,17 +40,17 @@ test('the title screen appears, a click starts level 1 and ESC opens the menu', 
 });
 
 test('the first visit stocks the default table, and a later visit keeps the stored one', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const first = await openPage(context);
+    const first = await web.openPage(context);
     await waitFor(first, screens.title);
     const defaults = await gameFile(first, 'SCORE.DAT');
     assert.match(defaults, /^ONLY LOSERS CHEAT!;/);
     assert.notEqual(defaults, lowTable);
     await first.close();
 
-    await storeLowTable(context);
-    const second = await openPage(context);
+    await web.storeTable(context, lowTable);
+    const second = await web.openPage(context);
     await waitFor(second, screens.title);
     assert.equal(await gameFile(second, 'SCORE.DAT'), lowTable);
   } finally {
@@ -106,19 +59,16 @@ test('the first visit stocks the default table, and a later visit keeps the stor
 });
 
 test('a name typed after game over is in the table after a reload, and after another', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    await storeLowTable(context);
-    const page = await openPage(context);
+    await web.storeTable(context, lowTable);
+    const page = await web.openPage(context);
     const { virtualTime } = await reachNameEntry(page);
-    const storesBefore = await page.evaluate(() => Quellix.stores);
-    for (const key of ['KeyB', 'KeyO', 'KeyB']) await press(page, virtualTime, key);
-    await page.keyboard.press('Enter');
-    await waitForSave(page, virtualTime, storesBefore);
+    await typeName(page, virtualTime, ['KeyB', 'KeyO', 'KeyB']);
     await page.close();
 
     for (let visit = 0; visit < 2; ++visit) {
-      const again = await openPage(context);
+      const again = await web.openPage(context);
       await waitFor(again, screens.title);
       const table = await gameFile(again, 'SCORE.DAT');
       assert.match(table, /\r\nBOB;0;@$/, table);
@@ -131,10 +81,10 @@ test('a name typed after game over is in the table after a reload, and after ano
 });
 
 test('a key whose code is KeyQ and which types "a" enters A', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    await storeLowTable(context);
-    const page = await openPage(context);
+    await web.storeTable(context, lowTable);
+    const page = await web.openPage(context);
     const { cdp, virtualTime } = await reachNameEntry(page);
     const storesBefore = await page.evaluate(() => Quellix.stores);
     // As a French (AZERTY) keyboard reports its A key.
@@ -151,9 +101,9 @@ test('a key whose code is KeyQ and which types "a" enters A', { timeout: guard }
 });
 
 test('the game quit from its menu leaves its last screen and a "Play again" button', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const page = await openPage(context);
+    const page = await web.openPage(context);
     await waitFor(page, screens.title);
     await click(page, 160, 100);
     await waitFor(page, screens.level1);
@@ -177,10 +127,10 @@ test('a file of the page that cannot be fetched is said in words', { timeout: gu
   for (const missing of ['quellix.js', 'quellix.wasm', 'quellix.data']) {
     const broken = makeSite();
     fs.rmSync(path.join(broken, missing));
-    fs.symlinkSync(broken, path.join(site, `without-${missing}`));
-    const page = await browser.newPage({ viewport });
+    fs.symlinkSync(broken, path.join(web.site, `without-${missing}`));
+    const page = await web.browser.newPage({ viewport });
     try {
-      await page.goto(`${server.url}without-${missing}/`);
+      await page.goto(`${web.server.url}without-${missing}/`);
       await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
       const failure = page.locator('#failure');
       assert.ok(await failure.isVisible(), missing);
@@ -193,9 +143,9 @@ test('a file of the page that cannot be fetched is said in words', { timeout: gu
 });
 
 test('losing the focus releases the game and shows the paused sign until the player is back', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const page = await openPage(context);
+    const page = await web.openPage(context);
     await waitFor(page, screens.title);
     await page.evaluate(() => window.dispatchEvent(new Event('blur')));
     await page.waitForFunction(() => !document.getElementById('paused').hidden, null, { timeout: 0 });
@@ -209,13 +159,13 @@ test('losing the focus releases the game and shows the paused sign until the pla
 // A browser whose storage never answers (a stuck IndexedDB): the game starts all the same, a
 // few seconds late, and the page says that the hi-scores are not kept.
 test('a storage that never answers delays the start only a few seconds and is said on the page', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     await context.addInitScript(() => {
       const silent = () => ({});
       Object.defineProperty(window, 'indexedDB', { value: { open: silent, deleteDatabase: silent } });
     });
-    const page = await openPage(context);
+    const page = await web.openPage(context);
     await waitFor(page, screens.title);
     const notice = page.locator('#notice');
     assert.ok(await notice.isVisible());
@@ -227,10 +177,10 @@ test('a storage that never answers delays the start only a few seconds and is sa
 });
 
 test('a save the storage never answers lets the game go on and is said on the page', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    await storeLowTable(context);
-    const page = await openPage(context);
+    await web.storeTable(context, lowTable);
+    const page = await web.openPage(context);
     await waitFor(page, screens.title);
     // From now on the storage takes requests and never answers.
     await page.evaluate(() => {

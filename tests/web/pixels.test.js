@@ -3,27 +3,13 @@
 // same script and start time.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { guard, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime } = require('./support');
+const { guard, makeSite, servedPage, runHeadless, scriptCases, definePngReader, startTime } = require('./support');
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
+const web = servedPage({ make: makeSite });
 
 // True when the script's last command is a shot: the run ends on that picture.
 function endsOnShot(scriptFile) {
@@ -89,7 +75,7 @@ async function compareInPage(page, folder, pictures, lastPicture) {
 
 for (const c of scriptCases()) {
   test(`the page draws what the headless host draws: ${c.name}`, { timeout: guard }, async () => {
-    const folder = path.join(site, 'cases', c.name.replace(/[^\w.-]/g, '_'));
+    const folder = path.join(web.site, 'cases', c.name.replace(/[^\w.-]/g, '_'));
     runHeadless(c.script, c.table, folder);
     const pictures = fs.readdirSync(folder).filter((f) => f.endsWith('.png'));
     const order = fs
@@ -103,10 +89,10 @@ for (const c of scriptCases()) {
     const finalShot = endsOnShot(c.script) ? order[order.length - 1] : null;
     const last = finalShot && pictures.includes(finalShot) ? finalShot : null;
 
-    const relative = path.relative(site, folder);
-    const page = await browser.newPage();
+    const relative = path.relative(web.site, folder);
+    const page = await web.browser.newPage();
     try {
-      let address = `${server.url}?script=${relative}/script.txt&time=${startTime}`;
+      let address = `${web.server.url}?script=${relative}/script.txt&time=${startTime}`;
       if (c.table) address += `&table=${relative}/table.dat`;
       await page.goto(address);
       await page.waitForFunction(() => ['script-done', 'failed'].includes(document.body.dataset.state), null, {

@@ -5,32 +5,24 @@
 // time.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawnSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {
-  guard, webBuild, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens: prepare,
-  waitForScreen: waitFor, startTime,
+  guard, headless, lowTable, screens, servedPage, prepareScreens: prepare, waitForScreen: waitFor, gameFile,
+  copyGameData, recordScript, canvasRgb, pngRgb, screenPoint: at, clickScreen: click, virtualClock,
 } = require('./support');
 
 const viewport = { width: 960, height: 720 };
-const headless = path.join(webBuild, 'native', 'quellix-headless');
-const dataDir = path.join(webBuild, 'native', 'data');
 
-let site;
-let server;
-let browser;
 let work;
 
 // A folder with the game's data, where the headless host runs.
 function dataFolder(name) {
-  const folder = path.join(work, name);
-  fs.mkdirSync(folder, { recursive: true });
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
-  return folder;
+  return copyGameData(path.join(work, name));
 }
 
 function headlessRun(folder, args) {
@@ -42,66 +34,25 @@ function record(name) {
   const folder = dataFolder(name);
   const table = path.join(__dirname, 'scripts', `${name}.dat`);
   if (fs.existsSync(table)) fs.copyFileSync(table, path.join(folder, 'SCORE.DAT'));
-  execFileSync(headless, ['--time', startTime, '--record', 'run.qrec', path.join(__dirname, 'scripts', `${name}.txt`)],
-    { cwd: folder, stdio: 'pipe' });
-  return fs.readFileSync(path.join(folder, 'run.qrec'));
+  return recordScript(folder, path.join(__dirname, 'scripts', `${name}.txt`), 'run.qrec');
 }
 
 function base64url(bytes) {
   return Buffer.from(bytes).toString('base64').replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 }
 
-before(async () => {
-  site = makeReferenceSite();
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-recordings-'));
-  // Quit from the menu: short enough for a link. The whole game puts ACE into the table.
-  fs.writeFileSync(path.join(site, 'quit.qrec'), record('quit'));
-  fs.writeFileSync(path.join(site, 'ace.qrec'), record('game_over'));
-  server = await serve(site);
-  browser = await launch();
+const web = servedPage({
+  fill: (site) => {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-recordings-'));
+    // Quit from the menu: short enough for a link. The whole game puts ACE into the table.
+    fs.writeFileSync(path.join(site, 'quit.qrec'), record('quit'));
+    fs.writeFileSync(path.join(site, 'ace.qrec'), record('game_over'));
+  },
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
+after(() => {
   if (work && !process.env.KEEP) fs.rmSync(work, { recursive: true, force: true });
 });
-
-async function openPage(context, address = '') {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url + address);
-  await prepare(page);
-  return page;
-}
-
-// A point of the game's screen on the page: the picture sits where the page's layout put it,
-// with the page's buttons beside or below it.
-async function at(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
-}
-
-async function click(page, x, y) {
-  const p = await at(page, x, y);
-  await page.mouse.move(p.x, p.y);
-  await page.mouse.down();
-  await page.mouse.up();
-}
-
-async function gameFile(page, name) {
-  return page.evaluate((n) => new TextDecoder().decode(Module.FS.readFile(`/game/${n}`)), name);
-}
-
-async function virtualClock(page) {
-  const cdp = await page.context().newCDPSession(page);
-  return async (ms) => {
-    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
-    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
-    await expired;
-  };
-}
 
 // Lets virtual time pass until condition holds in the page, for at most limit ms of it.
 async function until(virtualTime, page, condition, limit = 60000) {
@@ -112,36 +63,6 @@ async function until(virtualTime, page, condition, limit = 60000) {
     }
     await virtualTime(100);
   }
-}
-
-async function storeLowTable(context) {
-  const page = await openPage(context);
-  await waitFor(page, screens.title);
-  await page.evaluate(async (table) => {
-    await Quellix.afterStore();
-    Module.FS.writeFile('/game/SCORE.DAT', table);
-    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-  }, lowTable);
-  await page.close();
-}
-
-// The canvas as RGB bytes, and the same of a PNG beside the page.
-async function canvasRgb(page) {
-  return Buffer.from(await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgb = [];
-    for (let i = 0; i < rgba.length; i += 4) rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return rgb;
-  }));
-}
-async function pngRgb(page, url) {
-  return Buffer.from(await page.evaluate(async (u) => {
-    const png = await readPng(u);
-    const rgb = [];
-    for (let i = 0; i < png.data.length; i += 4) rgb.push(png.data[i], png.data[i + 1], png.data[i + 2]);
-    return rgb;
-  }, url));
 }
 
 // Under virtual time the game sees a press only when some time passes while it is held.
@@ -195,7 +116,7 @@ async function playAGame(page) {
 // 25 games of another day, a hi-score copy of a game whose entry has left the table, and a file
 // of the player's own, as earlier visits would have left them.
 async function storeOldRecordings(context) {
-  const page = await openPage(context);
+  const page = await web.openPage(context);
   await waitFor(page, screens.title);
   await page.evaluate(async () => {
     await Quellix.afterStore();
@@ -213,11 +134,11 @@ async function storeOldRecordings(context) {
 test('a game recorded in the page and downloaded replays headless to the same screen and table; it is kept among the newest 20, and as a hi-score game while its entry is in the table', { timeout: guard * 2 }, async () => {
   // This page's time is held virtual while it reads the headless pictures; the page's service
   // worker, which would answer those reads, does not run in held time.
-  const context = await browser.newContext({ viewport, acceptDownloads: true, serviceWorkers: 'block' });
+  const context = await web.browser.newContext({ viewport, acceptDownloads: true, serviceWorkers: 'block' });
   try {
-    await storeLowTable(context);
+    await web.storeTable(context, lowTable);
     await storeOldRecordings(context);
-    const page = await openPage(context);
+    const page = await web.openPage(context);
     const played = await playAGame(page);
     assert.match(played.table, /\r\nBOB;\d+;/);
 
@@ -259,7 +180,7 @@ test('a game recorded in the page and downloaded replays headless to the same sc
     assert.ok(end, probe.stderr);
     const moments = [];
     for (let ms = Math.floor(Number(end[1])) - 380; ms <= Math.floor(Number(end[1])) - 110; ms += 10) moments.push(ms);
-    const shots = moments.flatMap((ms) => ['--shot-at', String(ms), path.join(site, `downloaded-${ms}.png`)]);
+    const shots = moments.flatMap((ms) => ['--shot-at', String(ms), path.join(web.site, `downloaded-${ms}.png`)]);
     const replayed = headlessRun(folder, ['--replay', 'game.qrec', '--out', 'out', ...shots]);
     assert.equal(replayed.status, 0, replayed.stderr);
     assert.equal(fs.readFileSync(path.join(folder, 'out', 'SCORE.DAT'), 'latin1'), played.table);
@@ -281,8 +202,8 @@ test('a game recorded in the page and downloaded replays headless to the same sc
 
     // Watch plays the kept game from the storage. (Its address is opened in a page of its own:
     // this page's time stays virtual, and a page loading in paused virtual time never loads.)
-    await Promise.all([page.waitForURL(`${server.url}?watch=${copy}`, { waitUntil: 'commit' }), watch.click()]);
-    const watching = await openPage(context, `?watch=${copy}`);
+    await Promise.all([page.waitForURL(`${web.server.url}?watch=${copy}`, { waitUntil: 'commit' }), watch.click()]);
+    const watching = await web.openPage(context, `?watch=${copy}`);
     await waitFor(watching, screens.level1);
     assert.equal(await watching.evaluate(() => Module.FS.analyzePath('/game').exists), false);
   } finally {
@@ -299,13 +220,13 @@ async function watchToTheEnd(page) {
 }
 
 test('a recording plays from ?replay=, from #r= in the link, and from a file dropped or picked', { timeout: guard * 2 }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const file = path.join(site, 'quit.qrec');
+  const file = path.join(web.site, 'quit.qrec');
   try {
     // The shortest game in the page, quit at once: "Copy link to this game" copies a link that
     // plays it.
-    const short = await openPage(context);
+    const short = await web.openPage(context);
     await waitFor(short, screens.title);
     await click(short, 160, 100);
     await waitFor(short, screens.level1);
@@ -316,21 +237,21 @@ test('a recording plays from ?replay=, from #r= in the link, and from a file dro
     await short.getByRole('button', { name: 'Copy link to this game' }).click();
     await short.waitForFunction(() => document.getElementById('notice').textContent.includes('copied'), null, { timeout: 0 });
     const link = await short.evaluate(() => navigator.clipboard.readText());
-    assert.ok(link.startsWith(`${server.url}#r=`), link);
+    assert.ok(link.startsWith(`${web.server.url}#r=`), link);
     assert.ok(link.length <= 2000, `${link.length} characters`);
     assert.equal(await short.locator('#game-link').inputValue(), link);
-    await watchToTheEnd(await openPage(context, link.slice(server.url.length)));
+    await watchToTheEnd(await web.openPage(context, link.slice(web.server.url.length)));
 
-    await watchToTheEnd(await openPage(context, '?replay=quit.qrec'));
-    await watchToTheEnd(await openPage(context, `#r=${base64url(fs.readFileSync(file))}`));
+    await watchToTheEnd(await web.openPage(context, '?replay=quit.qrec'));
+    await watchToTheEnd(await web.openPage(context, `#r=${base64url(fs.readFileSync(file))}`));
 
-    const picked = await openPage(context);
+    const picked = await web.openPage(context);
     await waitFor(picked, screens.title);
     await Promise.all([picked.waitForURL(/\?open=file$/), picked.setInputFiles('#recording-file', file)]);
     await prepare(picked);
     await watchToTheEnd(picked);
 
-    const dropped = await openPage(context);
+    const dropped = await web.openPage(context);
     await waitFor(dropped, screens.title);
     const bytes = [...fs.readFileSync(file)];
     await Promise.all([
@@ -349,10 +270,10 @@ test('a recording plays from ?replay=, from #r= in the link, and from a file dro
 });
 
 test('a damaged or foreign recording from a link is refused in one sentence; no replay reaches the stored table', { timeout: guard * 2 }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    await storeLowTable(context);
-    const good = fs.readFileSync(path.join(site, 'quit.qrec'));
+    await web.storeTable(context, lowTable);
+    const good = fs.readFileSync(path.join(web.site, 'quit.qrec'));
     const damaged = Buffer.from(good);
     damaged[damaged.length - 20] ^= 0x55;
     const cases = [
@@ -362,26 +283,26 @@ test('a damaged or foreign recording from a link is refused in one sentence; no 
         message: /^This recording cannot be played: not a Quellix recording\.$/ },
     ];
     for (const c of cases) {
-      const page = await openPage(context, `#r=${base64url(c.bytes)}`);
+      const page = await web.openPage(context, `#r=${base64url(c.bytes)}`);
       await page.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
       assert.match(await page.locator('#failure').textContent(), c.message, c.what);
       await page.close();
     }
     // An address with no recording behind it is said too.
-    const missing = await openPage(context, '?replay=missing.qrec');
+    const missing = await web.openPage(context, '?replay=missing.qrec');
     await missing.waitForFunction(() => document.body.dataset.state === 'failed', null, { timeout: 0 });
     assert.match(await missing.locator('#failure').textContent(),
       /^The recording could not be loaded: missing\.qrec: 404 [^.]*\.$/);
     await missing.close();
     // A game that puts a name in the table, replayed: the stored table is as it was, and the
     // player's folder was never there to be reached.
-    const watched = await openPage(context, '?replay=ace.qrec');
+    const watched = await web.openPage(context, '?replay=ace.qrec');
     await waitFor(watched, screens.title);
     await until(await virtualClock(watched), watched, "document.body.dataset.state === 'replay-ended'", 200000);
     assert.equal(await watched.evaluate(() => document.body.dataset.status), '0');
     assert.equal(await watched.evaluate(() => Module.FS.analyzePath('/game').exists), false);
     await watched.close();
-    const after = await openPage(context);
+    const after = await web.openPage(context);
     await waitFor(after, screens.title);
     assert.equal(await gameFile(after, 'SCORE.DAT'), lowTable);
   } finally {

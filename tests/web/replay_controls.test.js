@@ -3,19 +3,15 @@
 // (--shot-at), forward and back; at the end R watches it again, under + and - speeds.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {
-  guard, webBuild, serve, launch, makeReferenceSite, prepareScreens: prepare, startTime,
-} = require('./support');
+const { guard, headless, servedPage, copyGameData, recordScript, canvasRgb, pngRgb } = require('./support');
 
 const viewport = { width: 960, height: 720 };
-const headless = path.join(webBuild, 'native', 'quellix-headless');
-const dataDir = path.join(webBuild, 'native', 'data');
 
 // Through the title, a wall and its capture, then play standing still for a while.
 const script = [
@@ -24,51 +20,26 @@ const script = [
 ].join('\n') + '\n';
 const moments = [9000, 3000, 6500];
 
-let site;
-let server;
-let browser;
 let work;
 
-before(async () => {
-  site = makeReferenceSite();
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-replay-controls-'));
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(work, file));
-  fs.writeFileSync(path.join(work, 'script.txt'), script);
-  execFileSync(headless, ['--time', startTime, '--record', 'watch.qrec', 'script.txt'], { cwd: work, stdio: 'pipe' });
-  const shots = [];
-  for (const ms of moments.concat([5000])) shots.push('--shot-at', String(ms), `at${ms}.png`);
-  execFileSync(headless, ['--replay', 'watch.qrec', ...shots], { cwd: work, stdio: 'pipe' });
-  for (const file of fs.readdirSync(work)) {
-    if (file.endsWith('.png') || file.endsWith('.qrec')) fs.copyFileSync(path.join(work, file), path.join(site, file));
-  }
-  server = await serve(site);
-  browser = await launch();
+const web = servedPage({
+  fill: (site) => {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-replay-controls-'));
+    copyGameData(work);
+    fs.writeFileSync(path.join(work, 'script.txt'), script);
+    recordScript(work, 'script.txt', 'watch.qrec');
+    const shots = [];
+    for (const ms of moments.concat([5000])) shots.push('--shot-at', String(ms), `at${ms}.png`);
+    execFileSync(headless, ['--replay', 'watch.qrec', ...shots], { cwd: work, stdio: 'pipe' });
+    for (const file of fs.readdirSync(work)) {
+      if (file.endsWith('.png') || file.endsWith('.qrec')) fs.copyFileSync(path.join(work, file), path.join(site, file));
+    }
+  },
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
+after(() => {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
-
-async function canvasRgb(page) {
-  return Buffer.from(await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const rgb = [];
-    for (let i = 0; i < rgba.length; i += 4) rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return rgb;
-  }));
-}
-async function pngRgb(page, url) {
-  return Buffer.from(await page.evaluate(async (u) => {
-    const png = await readPng(u);
-    const rgb = [];
-    for (let i = 0; i < png.data.length; i += 4) rgb.push(png.data[i], png.data[i + 1], png.data[i + 2]);
-    return rgb;
-  }, url));
-}
 
 // Paused where the replay says it stands at or after ms; the canvas then has that frame.
 async function standsAt(page, ms) {
@@ -90,12 +61,9 @@ async function drag(page, ms) {
 }
 
 test('the timeline and the keys move a paused replay to the very pictures of a straight replay', { timeout: guard * 3 }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const page = await context.newPage();
-    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-    await page.goto(`${server.url}?replay=watch.qrec`);
-    await prepare(page);
+    const page = await web.openPage(context, '?replay=watch.qrec');
     await page.waitForFunction(() => document.body.dataset.replay === 'playing', null, { timeout: guard });
     assert.ok(await page.locator('#replay-controls').isVisible());
     await page.keyboard.press('Space');

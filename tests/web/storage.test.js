@@ -3,12 +3,10 @@
 // says that the scores will not last.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const {
-  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen, gameFile, 
-  reachNameEntry, waitForSave, press,
+  guard, lowTable, screens, servedPage, waitForScreen, gameFile, reachNameEntry, press, typeName,
 } = require('./support');
 
 const viewport = { width: 640, height: 480 };
@@ -18,63 +16,22 @@ const tiedTable =
   'ONLY LOSERS CHEAT!;\r\nP1;900;\r\nP2;800;\r\nP3;700;\r\nP4;600;\r\nP5;500;\r\n' +
   'P6;400;\r\nP7;300;\r\nP8;200;\r\nP9;0;\r\nP10;0;@';
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
-
-async function openPage(context) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url);
-  await prepareScreens(page);
-  return page;
-}
-
-// Puts a table in the player's folder, as a previous game would have left it.
-async function storeTable(context, table) {
-  const page = await openPage(context);
-  await waitForScreen(page, screens.title);
-  await page.evaluate(async (t) => {
-    await Quellix.afterStore();
-    Module.FS.writeFile('/game/SCORE.DAT', t);
-    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-  }, table);
-  await page.close();
-}
-
-async function typeName(page, virtualTime, keys) {
-  const storesBefore = await page.evaluate(() => Quellix.stores);
-  for (const key of keys) await press(page, virtualTime, key);
-  await page.keyboard.press('Enter');
-  await waitForSave(page, virtualTime, storesBefore);
-}
+const web = servedPage();
 
 test('two tabs at the name entry that save one after the other both keep their entry', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    await storeTable(context, tiedTable);
+    await web.storeTable(context, tiedTable);
     // Both tabs read the table when they load, before either has saved.
-    const first = await openPage(context);
-    const second = await openPage(context);
+    const first = await web.openPage(context);
+    const second = await web.openPage(context);
     const firstGame = await reachNameEntry(first);
     const secondGame = await reachNameEntry(second);
     await typeName(first, firstGame.virtualTime, ['KeyA', 'KeyN', 'KeyN']);
     await typeName(second, secondGame.virtualTime, ['KeyB', 'KeyO', 'KeyB']);
     assert.match(await gameFile(second, 'SCORE.DAT'), /\r\nBOB;0;\r\nANN;0;@$/);
 
-    const later = await openPage(context);
+    const later = await web.openPage(context);
     await waitForScreen(later, screens.title);
     const table = await gameFile(later, 'SCORE.DAT');
     assert.match(table, /\r\nP8;200;\r\nBOB;0;\r\nANN;0;@$/, table);
@@ -84,10 +41,10 @@ test('two tabs at the name entry that save one after the other both keep their e
 });
 
 test("a tab that wants to save waits for another tab's save, then reads what that one stored", { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const saving = await openPage(context);
-    const waiting = await openPage(context);
+    const saving = await web.openPage(context);
+    const waiting = await web.openPage(context);
     for (const page of [saving, waiting]) await waitForScreen(page, screens.title);
     const file = '/game/SCORE.DAT';
     await saving.evaluate((f) => Quellix.takeStorageTurn(f), file);
@@ -112,14 +69,14 @@ test("a tab that wants to save waits for another tab's save, then reads what tha
 });
 
 test('a tab that starts while another saves waits for that save and starts from its table', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const saving = await openPage(context);
+    const saving = await web.openPage(context);
     await waitForScreen(saving, screens.title);
     const file = '/game/SCORE.DAT';
     await saving.evaluate((f) => Quellix.takeStorageTurn(f), file);
     // The new tab has read the storage and keeps its first table there, in its turn.
-    const starting = await openPage(context);
+    const starting = await web.openPage(context);
     await starting.waitForFunction(() => Module.FS && Module.FS.analyzePath('/game/SCORE.DAT').exists, null,
       { timeout: 0 });
     await saving.evaluate(async ({ f, table }) => {
@@ -129,7 +86,7 @@ test('a tab that starts while another saves waits for that save and starts from 
     }, { f: file, table: tiedTable });
     await waitForScreen(starting, screens.title);
     assert.equal(await gameFile(starting, 'SCORE.DAT'), tiedTable);
-    const later = await openPage(context);
+    const later = await web.openPage(context);
     await waitForScreen(later, screens.title);
     assert.equal(await gameFile(later, 'SCORE.DAT'), tiedTable);
   } finally {
@@ -169,10 +126,10 @@ const keepNothing = {
 
 test('a browser that keeps nothing still plays, saves for the page and says the scores will not be kept', { timeout: guard }, async () => {
   for (const [name, plant] of Object.entries(keepNothing)) {
-    const context = await browser.newContext({ viewport });
+    const context = await web.browser.newContext({ viewport });
     try {
       await context.addInitScript(plant);
-      const page = await openPage(context);
+      const page = await web.openPage(context);
       // The game reads its table once the title is left: a low one puts this game in it.
       await waitForScreen(page, screens.title);
       await page.evaluate((table) => Module.FS.writeFile('/game/SCORE.DAT', table), lowTable);

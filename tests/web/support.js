@@ -1,7 +1,9 @@
 // What the page's tests share: the built page served on loopback, Debian's Chromium under
-// Playwright, runs of the native headless host, and pictures read back in the page.
+// Playwright, runs of the native headless host, pictures read back in the page, and the player's
+// moves a test makes there (a click on the picture, a table stored, a name typed, virtual time).
 'use strict';
 
+const { before, after } = require('node:test');
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -70,11 +72,17 @@ function launch() {
   });
 }
 
+// The game's data files in folder (made if need be), for the headless host to run there.
+function copyGameData(folder) {
+  fs.mkdirSync(folder, { recursive: true });
+  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
+  return folder;
+}
+
 // Runs the headless host on a script in a folder of its own (with the game's data and the
 // table the script starts with); returns the folder, where its pictures are.
 function runHeadless(scriptFile, tableFile, folder) {
-  fs.mkdirSync(folder, { recursive: true });
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
+  copyGameData(folder);
   fs.copyFileSync(scriptFile, path.join(folder, 'script.txt'));
   if (tableFile) {
     fs.copyFileSync(tableFile, path.join(folder, 'table.dat'));
@@ -82,6 +90,13 @@ function runHeadless(scriptFile, tableFile, folder) {
   }
   execFileSync(headless, ['--time', startTime, 'script.txt'], { cwd: folder, stdio: 'pipe' });
   return folder;
+}
+
+// The headless host's recording of script (a path, or a file in folder) played in folder from
+// the tests' start time, written there as recording; returns its bytes.
+function recordScript(folder, script, recording) {
+  execFileSync(headless, ['--time', startTime, '--record', recording, script], { cwd: folder, stdio: 'pipe' });
+  return fs.readFileSync(path.join(folder, recording));
 }
 
 // Every script the pictures are compared on: the README's screenshots and the end-to-end runs.
@@ -155,6 +170,59 @@ function makeReferenceSite() {
   return site;
 }
 
+// A new page of context at url, its errors said on the console.
+async function loadPageAt(context, url) {
+  const page = await context.newPage();
+  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  await page.goto(url);
+  return page;
+}
+
+// The same, with the reference pictures ready to compare the canvas with.
+async function openPageAt(context, url) {
+  const page = await loadPageAt(context, url);
+  await prepareScreens(page);
+  return page;
+}
+
+// A test file's site, served on loopback, and the browser its pages open in: registers the hooks
+// that start them before the file's tests and stop them after. make gives the site's folder
+// (the page's files with the reference pictures, unless told otherwise); fill, when given, puts
+// the file's own files into it before it is served; ready, when given, starts what else the file
+// needs once the site is served. (In one hook: the runner starts a file's before hooks together.)
+// site, server and browser are there by the time the tests run.
+function servedPage({ make = makeReferenceSite, fill, ready } = {}) {
+  const web = {
+    site: null,
+    server: null,
+    browser: null,
+    // A page at the site's address followed by address (a query, a fragment or a folder).
+    loadPage: (context, address = '') => loadPageAt(context, web.server.url + address),
+    openPage: (context, address = '') => openPageAt(context, web.server.url + address),
+    // Puts table in the player's folder, as a previous game would have left it, from a page
+    // opened as the file opens its own (open, taking the context).
+    async storeTable(context, table, open = web.openPage) {
+      const page = await open(context);
+      await waitForScreen(page, screens.title);
+      await putTable(page, table);
+      await page.close();
+    },
+  };
+  before(async () => {
+    web.site = make();
+    if (fill) await fill(web.site);
+    web.server = await serve(web.site);
+    web.browser = await launch();
+    if (ready) await ready(web);
+  });
+  after(async () => {
+    if (web.browser) await web.browser.close();
+    if (web.server) web.server.close();
+    if (web.site) fs.rmSync(web.site, { recursive: true, force: true });
+  });
+  return web;
+}
+
 // The helpers the page tests use in the page (again after each reload): the reference pictures,
 // decoded, and how much of a part of one the canvas shows.
 async function prepareScreens(page) {
@@ -194,12 +262,60 @@ async function gameFile(page, name) {
   return page.evaluate((n) => new TextDecoder().decode(Module.FS.readFile(`/game/${n}`)), name);
 }
 
-// A click on a pixel of the game's screen (320 x 200), wherever the page put the canvas.
-async function clickScreen(page, x, y) {
+// Writes table as the player's SCORE.DAT once the page's storage is read, and stores it.
+async function putTable(page, table) {
+  await page.evaluate(async (t) => {
+    await Quellix.afterStore();
+    Module.FS.writeFile('/game/SCORE.DAT', t);
+    await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
+  }, table);
+}
+
+// The canvas as RGB bytes, and the same of a PNG beside the page.
+async function canvasRgb(page) {
+  return Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = [];
+    for (let i = 0; i < rgba.length; i += 4) rgb.push(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return rgb;
+  }));
+}
+async function pngRgb(page, url) {
+  return Buffer.from(await page.evaluate(async (u) => {
+    const png = await readPng(u);
+    const rgb = [];
+    for (let i = 0; i < png.data.length; i += 4) rgb.push(png.data[i], png.data[i + 1], png.data[i + 2]);
+    return rgb;
+  }, url));
+}
+
+// The page point at the middle of a pixel of the game's screen (320 x 200), wherever the page's
+// layout put the picture.
+async function screenPoint(page, x, y) {
   const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200);
+  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
+}
+
+// A click on a pixel of the game's screen.
+async function clickScreen(page, x, y) {
+  const p = await screenPoint(page, x, y);
+  await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   await page.mouse.up();
+}
+
+// Chromium's virtual time through the session cdp, given to the page ms at a time: the level
+// clock runs out in no time.
+function virtualTimeOn(cdp) {
+  return async (ms) => {
+    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
+    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
+    await expired;
+  };
+}
+async function virtualClock(page) {
+  return virtualTimeOn(await page.context().newCDPSession(page));
 }
 
 // From the title of a fresh page into a game that has run out of time, its name entry waiting;
@@ -209,11 +325,7 @@ async function reachNameEntry(page) {
   await clickScreen(page, 160, 100);
   await waitForScreen(page, screens.level1);
   const cdp = await page.context().newCDPSession(page);
-  const virtualTime = async (ms) => {
-    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
-    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
-    await expired;
-  };
+  const virtualTime = virtualTimeOn(cdp);
   await virtualTime(130000);
   return { cdp, virtualTime };
 }
@@ -234,6 +346,17 @@ async function press(page, virtualTime, key) {
   await virtualTime(200);
 }
 
-module.exports = { guard, root, webBuild, makeSite, serve, launch, runHeadless, scriptCases, definePngReader, startTime,
-  lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen, gameFile, clickScreen, reachNameEntry,
-  waitForSave, press };
+// At the name entry: the keys, then Enter, and virtual time until the table is stored.
+async function typeName(page, virtualTime, keys) {
+  const storesBefore = await page.evaluate(() => Quellix.stores);
+  for (const key of keys) await press(page, virtualTime, key);
+  await page.keyboard.press('Enter');
+  await waitForSave(page, virtualTime, storesBefore);
+}
+
+module.exports = {
+  guard, root, webBuild, headless, dataDir, startTime, makeSite, serve, launch, copyGameData, runHeadless,
+  recordScript, scriptCases, definePngReader, lowTable, screens, makeReferenceSite, loadPageAt, openPageAt,
+  servedPage, prepareScreens, waitForScreen, gameFile, putTable, canvasRgb, pngRgb, screenPoint, clickScreen,
+  virtualTimeOn, virtualClock, reachNameEntry, waitForSave, press, typeName,
+};

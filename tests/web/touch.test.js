@@ -5,11 +5,11 @@
 // the picture on a phone or a desktop screen.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const {
-  guard, serve, launch, lowTable, screens, makeReferenceSite, prepareScreens, waitForScreen: waitFor,
+  guard, lowTable, screens, servedPage, waitForScreen: waitFor, gameFile, screenPoint: pointOf,
+  clickScreen, virtualClock, waitForSave,
 } = require('./support');
 
 const phones = {
@@ -17,31 +17,14 @@ const phones = {
   landscape: { width: 844, height: 390 },
 };
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  server = await serve(site);
-  browser = await launch();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
+const web = servedPage();
 
 function phone(viewport) {
-  return browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
+  return web.browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 3 });
 }
 
 async function openPage(context) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url);
-  await prepareScreens(page);
+  const page = await web.openPage(context);
   // No mouse event may reach the page: what the game does, the touches did.
   await page.evaluate(() => {
     window.mouseEvents = 0;
@@ -50,12 +33,6 @@ async function openPage(context) {
     }
   });
   return page;
-}
-
-// The page point at the middle of a screen pixel of the game.
-async function pointOf(page, x, y) {
-  const box = await page.locator('#screen').boundingBox();
-  return { x: box.x + ((x + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
 }
 
 async function tap(page, x, y) {
@@ -252,28 +229,11 @@ for (const [name, viewport] of Object.entries(phones)) {
   });
 }
 
-// Chromium's virtual time, given to the page ms at a time: the level clock runs out in no time.
-async function virtualClock(page) {
-  const cdp = await page.context().newCDPSession(page);
-  return async (ms) => {
-    const expired = new Promise((resolve) => cdp.once('Emulation.virtualTimeBudgetExpired', resolve));
-    await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance', budget: ms });
-    await expired;
-  };
-}
-
 for (const [name, viewport] of Object.entries(phones)) {
   test(`${name}: a name typed into the text field after a game played by touch is in the table after a reload`, { timeout: guard }, async () => {
     const context = await phone(viewport);
     try {
-      const first = await openPage(context);
-      await waitFor(first, screens.title);
-      await first.evaluate(async (table) => {
-        await Quellix.afterStore();
-        Module.FS.writeFile('/game/SCORE.DAT', table);
-        await new Promise((resolve, reject) => Module.FS.syncfs(false, (e) => (e ? reject(e) : resolve())));
-      }, lowTable);
-      await first.close();
+      await web.storeTable(context, lowTable, openPage);
 
       const page = await openPage(context);
       await startGame(page);
@@ -297,14 +257,11 @@ for (const [name, viewport] of Object.entries(phones)) {
       await page.keyboard.insertText('k');
       await virtualTime(1000);
       await page.keyboard.press('Enter');
-      for (;;) {
-        await virtualTime(100);
-        if (await page.evaluate((n) => Quellix.stores > n && !Quellix.storing, storesBefore)) break;
-      }
+      await waitForSave(page, virtualTime, storesBefore);
       await page.close();
       const again = await openPage(context);
       await waitFor(again, screens.title);
-      const table = await again.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/game/SCORE.DAT')));
+      const table = await gameFile(again, 'SCORE.DAT');
       assert.match(table, /\r\nBAOK;0;@$/, table);
     } finally {
       await context.close();
@@ -370,7 +327,7 @@ test('the page\'s buttons are outside the picture and on the screen', { timeout:
   });
   for (const s of screensToTry) {
     const viewport = { width: s.width, height: s.height };
-    const context = s.touch ? await phone(viewport) : await browser.newContext({ viewport });
+    const context = s.touch ? await phone(viewport) : await web.browser.newContext({ viewport });
     try {
       const page = await openPage(context);
       const views = [await look(page)];
@@ -403,7 +360,7 @@ test('the page\'s buttons are outside the picture and on the screen', { timeout:
 
 test('whole pixels make every game pixel the same block of the screen\'s pixels, and are kept', { timeout: guard }, async () => {
   for (const [viewport, scale] of [[{ width: 1280, height: 800 }, 1], [phones.landscape, 3]]) {
-    const context = await browser.newContext({ viewport, deviceScaleFactor: scale });
+    const context = await web.browser.newContext({ viewport, deviceScaleFactor: scale });
     try {
       const page = await openPage(context);
       // In the screen's pixels; the page's layout keeps sizes to a 64th of its own pixel.
@@ -446,12 +403,11 @@ test('where the browser has no fullscreen for a page (an iPhone) there is no Ful
 });
 
 test('by the keyboard alone: Tab to the buttons and back, the paused sign spoken, Space plays again', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const context = await web.browser.newContext({ viewport: { width: 1024, height: 768 } });
   try {
     const page = await openPage(context);
     await waitFor(page, screens.title);
-    const box = await page.locator('#screen').boundingBox();
-    const click = (x, y) => page.mouse.click(box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200);
+    const click = (x, y) => clickScreen(page, x, y);
     await click(160, 100);
     await waitFor(page, screens.level1);
     assert.ok(await page.getByRole('application', { name: /the game's screen/i }).isVisible());

@@ -5,16 +5,14 @@
 // address; and no table at all without a server.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn, execFileSync } = require('node:child_process');
+const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { guard, root, webBuild, makeSite, serve, launch, startTime, lowTable } = require('./support');
+const { guard, root, dataDir, makeSite, servedPage, copyGameData, recordScript, lowTable } = require('./support');
 
-const headless = path.join(webBuild, 'native', 'quellix-headless');
-const dataDir = path.join(webBuild, 'native', 'data');
 const scoresProgram = process.env.QUELLIX_SCORES_BIN || path.join(root, 'build', 'debug', 'quellix-scores');
 
 // A whole game, recorded by the headless host: a capture, the clock running out, a name typed in
@@ -33,19 +31,14 @@ const wholeGame = [
 ].join('\n');
 
 let work;
-let site;
-let files;
 let scores;
-let browser;
 let recording;
 
 function recordGame(folder) {
-  fs.mkdirSync(folder, { recursive: true });
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
+  copyGameData(folder);
   fs.writeFileSync(path.join(folder, 'SCORE.DAT'), lowTable);
   fs.writeFileSync(path.join(folder, 'script.txt'), wholeGame);
-  execFileSync(headless, ['--time', startTime, '--record', 'game.qrec', 'script.txt'], { cwd: folder, stdio: 'pipe' });
-  return fs.readFileSync(path.join(folder, 'game.qrec'));
+  return recordScript(folder, 'script.txt', 'game.qrec');
 }
 
 // quellix-scores on a free loopback port with a table of its own, taking the page's origin;
@@ -67,29 +60,21 @@ function startScores(folder, origin) {
   });
 }
 
-before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-world-'));
-  recording = recordGame(path.join(work, 'game'));
-  site = makeSite();
-  files = await serve(site);
-  scores = await startScores(work, files.url.replace(/\/$/, ''));
-  browser = await launch();
+// The page's files only: these tests compare no pictures. The world table's server takes the
+// served page's origin.
+const web = servedPage({
+  make: makeSite,
+  ready: async () => {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-world-'));
+    recording = recordGame(path.join(work, 'game'));
+    scores = await startScores(work, web.server.url.replace(/\/$/, ''));
+  },
 });
 
-after(async () => {
-  if (browser) await browser.close();
+after(() => {
   if (scores) scores.close();
-  if (files) files.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
-
-async function openPage(context, query) {
-  const page = await context.newPage();
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(files.url + query);
-  return page;
-}
 
 // What the page's recorder does once a game is over: the recording and the name typed.
 async function offer(page, bytes, name) {
@@ -104,9 +89,9 @@ async function offer(page, bytes, name) {
 }
 
 test('a finished game is sent under its name, ranked, listed and watchable', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
-    const page = await openPage(context, `?scores=${encodeURIComponent(scores.url)}`);
+    const page = await web.loadPage(context, `?scores=${encodeURIComponent(scores.url)}`);
     const panel = page.locator('#world-table');
     await panel.locator('.list-status', { hasText: 'No games yet.' }).waitFor();
     // Beside the game (or below it), never over it.
@@ -143,7 +128,7 @@ test('a finished game is sent under its name, ranked, listed and watchable', { t
     const [watching] = await Promise.all([context.waitForEvent('page'), row.locator('a.watch').click()]);
     await watching.waitForLoadState('domcontentloaded');
     const address = new URL(watching.url());
-    assert.equal(address.origin + address.pathname, files.url);
+    assert.equal(address.origin + address.pathname, web.server.url);
     const replay = address.searchParams.get('replay');
     assert.equal(replay, `${scores.url}/api/games/${table[0].id}.qrec`);
     const served = Buffer.from(await (await fetch(replay)).arrayBuffer());
@@ -154,9 +139,9 @@ test('a finished game is sent under its name, ranked, listed and watchable', { t
 });
 
 test("a refused game says the server's reason and can be sent no further", { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
-    const page = await openPage(context, `?scores=${encodeURIComponent(scores.url)}`);
+    const page = await web.loadPage(context, `?scores=${encodeURIComponent(scores.url)}`);
     await page.locator('#world-table[data-state=shown]').waitFor();
     await offer(page, Buffer.from('this is no recording at all'), '');
     const form = page.locator('#world-table form.submit');
@@ -176,9 +161,9 @@ test("a refused game says the server's reason and can be sent no further", { tim
 });
 
 test('without a server the page has no world table', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
-    const page = await openPage(context, '');
+    const page = await web.loadPage(context, '');
     await page.waitForFunction(() => window.QuellixWorldTable !== undefined);
     await offer(page, recording, 'ace');
     assert.equal(await page.locator('#world-table').count(), 0);
@@ -193,18 +178,18 @@ test('without a server the page has no world table', { timeout: guard }, async (
 
 test("the page's build can name the server, and the address overrides it", { timeout: guard }, async () => {
   // The site's config as QUELLIX_SCORES_URL writes it, for this test only.
-  const config = path.join(site, 'world_table_config.js');
+  const config = path.join(web.site, 'world_table_config.js');
   const builtConfig = fs.readlinkSync(config);
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
     const generated = fs.readFileSync(config, 'utf8');
     assert.match(generated, /scoresUrl = "";/, 'a build with no server names none');
     fs.unlinkSync(config);
     fs.writeFileSync(config, generated.replace('scoresUrl = ""', `scoresUrl = "${scores.url}/"`));
-    const page = await openPage(context, '');
+    const page = await web.loadPage(context, '');
     await page.locator('#world-table[data-state=shown]').waitFor();
     assert.equal(await page.evaluate(() => QuellixWorldTable.server), scores.url);
-    const other = await openPage(context, '?scores=http%3A%2F%2F127.0.0.1%3A1');
+    const other = await web.loadPage(context, '?scores=http%3A%2F%2F127.0.0.1%3A1');
     await other.locator('#world-table[data-state=unread]').waitFor();
     assert.equal(await other.evaluate(() => QuellixWorldTable.server), 'http://127.0.0.1:1');
   } finally {
@@ -215,14 +200,14 @@ test("the page's build can name the server, and the address overrides it", { tim
 });
 
 test("in a page with a bar for panels, the table goes into it", { timeout: guard }, async () => {
-  const index = path.join(site, 'index.html');
+  const index = path.join(web.site, 'index.html');
   const builtIndex = fs.readlinkSync(index);
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const context = await web.browser.newContext({ viewport: { width: 1280, height: 720 } });
   try {
     const html = fs.readFileSync(index, 'utf8');
     fs.unlinkSync(index);
     fs.writeFileSync(index, html.replace('</main>', '</main>\n<aside id="side"></aside>'));
-    const page = await openPage(context, `?scores=${encodeURIComponent(scores.url)}`);
+    const page = await web.loadPage(context, `?scores=${encodeURIComponent(scores.url)}`);
     await page.locator('#side > section#world-table[data-state=shown]').waitFor();
     assert.equal(await page.locator('body > #world-table').count(), 0);
     assert.equal(await page.evaluate(() => document.body.classList.contains('with-world-table')), false);
