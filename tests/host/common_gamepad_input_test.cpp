@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos.h"
+#include "input_seen.h"
 #include "machine.h"
 #include "mouse_buttons.h"
 #include "run_headless.h"
@@ -21,22 +22,6 @@ namespace fs = std::filesystem;
 const fs::path kHeadless = QUELLIX_HEADLESS;
 const fs::path kDataDir = QUELLIX_DATA_DIR;
 constexpr std::uint64_t kFrameUs = 10000;
-
-class Seen : public pc::InputTap {
- public:
-  bool scancode(std::uint8_t byte) override {
-    bytes.push_back(byte);
-    return true;
-  }
-  bool mouse(std::uint16_t b, std::uint16_t x, std::uint16_t) override {
-    buttons = b;
-    mouse_x = x;
-    return true;
-  }
-  std::vector<std::uint8_t> bytes;
-  std::uint16_t buttons = 0;
-  std::uint16_t mouse_x = 0;
-};
 
 // The name entry's screen, as the game drew it in a headless run, its lit pixels painted white
 // and the rest black on the machine's own graphics screen.
@@ -86,7 +71,7 @@ class GamepadInputTest : public ::testing::Test {
   }
 
   static inline quellix::testing::Picture* entry_ = nullptr;
-  Seen seen_;
+  testing::InputSeen seen_;
   pc::InputTap* before_ = nullptr;
   InputState input_;
   GamepadInput pad_;
@@ -105,13 +90,13 @@ TEST_F(GamepadInputTest, AtTheNameEntryThePadTypesOnTheKeyboard) {
   bytes();
   tap({0, 0, 0, kPadA});
   EXPECT_EQ(bytes(), (std::vector<std::uint8_t>{0x10, 0x90})) << "Q, down and up";
-  EXPECT_EQ(seen_.buttons, 0) << "A is not the left button here";
+  EXPECT_EQ(seen_.last_mouse().buttons, 0) << "A is not the left button here";
   tap({0, 0, 0, kPadB});
   EXPECT_EQ(bytes(), (std::vector<std::uint8_t>{0x0E, 0x8E})) << "Backspace";
   tap({0, 0, 0, kPadStart});
   EXPECT_EQ(bytes(), (std::vector<std::uint8_t>{0x1C, 0x9C})) << "Enter, not Esc";
   for (int i = 0; i < 20; ++i) step({1, 0, 0, 0});
-  EXPECT_EQ(seen_.mouse_x, 320) << "the stick moved the cursor under the keyboard";
+  EXPECT_EQ(seen_.last_mouse().x, 320) << "the stick moved the cursor under the keyboard";
   EXPECT_TRUE(tap({0, 0, 0, kPadBack})) << "Back is still the Pause key";
 
   // The mouse moved: the keyboard goes; the pad touched again brings it back, and that touch
@@ -131,11 +116,11 @@ TEST_F(GamepadInputTest, OnAnyOtherScreenThePadIsTheMouseAndItsKeys) {
   tap({0, 0, 0, kPadA});
   EXPECT_EQ(pad_.keyboard(), nullptr);
   for (int i = 0; i < 25; ++i) step({1, 0, 0, 0});
-  EXPECT_EQ(seen_.mouse_x, 480) << "full tilt: 640 driver units a second";
+  EXPECT_EQ(seen_.last_mouse().x, 480) << "full tilt: 640 driver units a second";
   step({0, 0, 0, kPadA});
-  EXPECT_EQ(seen_.buttons, MouseButtons::kLeft);
+  EXPECT_EQ(seen_.last_mouse().buttons, MouseButtons::kLeft);
   step({0, 0, 0, kPadX});
-  EXPECT_EQ(seen_.buttons & MouseButtons::kRight, MouseButtons::kRight);
+  EXPECT_EQ(seen_.last_mouse().buttons & MouseButtons::kRight, MouseButtons::kRight);
   EXPECT_TRUE(pad_.played());
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "input_seen.h"
 #include "input_state.h"
 #include "key_names.h"
 #include "machine.h"
@@ -15,26 +16,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct MouseSeen {
-  std::uint16_t buttons;
-  std::uint16_t x;
-  std::uint16_t y;
-  friend bool operator==(const MouseSeen&, const MouseSeen&) = default;
-};
-
-class Seen : public pc::InputTap {
- public:
-  bool scancode(std::uint8_t byte) override {
-    bytes.push_back(byte);
-    return true;
-  }
-  bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) override {
-    mice.push_back({buttons, x, y});
-    return true;
-  }
-  Bytes bytes;
-  std::vector<MouseSeen> mice;
-};
+using testing::MouseSeen;
 
 class InputStateTest : public ::testing::Test {
  protected:
@@ -46,7 +28,7 @@ class InputStateTest : public ::testing::Test {
   Bytes bytes() { return std::exchange(seen_.bytes, {}); }
   std::vector<MouseSeen> mice() { return std::exchange(seen_.mice, {}); }
 
-  Seen seen_;
+  testing::InputSeen seen_;
   pc::InputTap* before_ = nullptr;
   InputState input_;
   static constexpr std::uint64_t kMin = MouseButtons::kMinPressUs;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "input_seen.h"
 #include "input_state.h"
 #include "machine.h"
 #include "typed_text.h"
@@ -13,16 +14,6 @@ namespace quellix::common {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-class Seen : public pc::InputTap {
- public:
-  bool scancode(std::uint8_t byte) override {
-    bytes.push_back(byte);
-    return true;
-  }
-  bool mouse(std::uint16_t, std::uint16_t, std::uint16_t) override { return true; }
-  Bytes bytes;
-};
 
 class TypedTextTest : public ::testing::Test {
  protected:
@@ -49,7 +40,7 @@ class TypedTextTest : public ::testing::Test {
     }
   }
 
-  Seen seen_;
+  testing::InputSeen seen_;
   pc::InputTap* before_ = nullptr;
   InputState input_;
   TypedText typed_;

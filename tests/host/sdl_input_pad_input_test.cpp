@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "input_seen.h"
 #include "machine.h"
 #include "mouse_buttons.h"
 
@@ -19,26 +20,7 @@ using common::MouseButtons;
 using Action = PadInput::Action;
 using Bytes = std::vector<std::uint8_t>;
 
-struct MouseSeen {
-  std::uint16_t buttons;
-  std::uint16_t x;
-  std::uint16_t y;
-  friend bool operator==(const MouseSeen&, const MouseSeen&) = default;
-};
-
-class Seen : public pc::InputTap {
- public:
-  bool scancode(std::uint8_t byte) override {
-    bytes.push_back(byte);
-    return true;
-  }
-  bool mouse(std::uint16_t buttons, std::uint16_t x, std::uint16_t y) override {
-    last = {buttons, x, y};
-    return true;
-  }
-  Bytes bytes;
-  MouseSeen last{};
-};
+using testing::MouseSeen;
 
 constexpr std::uint64_t kFrameUs = 10000;
 
@@ -102,7 +84,7 @@ class PadInputTest : public ::testing::Test {
   }
   Bytes bytes() { return std::exchange(seen_.bytes, {}); }
 
-  Seen seen_;
+  testing::InputSeen seen_;
   pc::InputTap* before_ = nullptr;
   common::InputState input_;
   std::optional<PadInput> pad_;
@@ -139,8 +121,8 @@ TEST_F(PadInputTest, TheStickMovesTheDriversCursorByTheDocumentedAmounts) {
     run(1);  // the pad's state read first, the time counted from here
     input_.move_mouse({320, 100});
     run(c.frames);
-    EXPECT_EQ(seen_.last.x, c.to_x);
-    EXPECT_EQ(seen_.last.y, c.to_y);
+    EXPECT_EQ(seen_.last_mouse().x, c.to_x);
+    EXPECT_EQ(seen_.last_mouse().y, c.to_y);
     axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
@@ -153,24 +135,24 @@ TEST_F(PadInputTest, TheMouseMovedLastWinsAndTheStickGoesOnFromThere) {
   run(1);
   input_.move_mouse({10, 50});  // the mouse moved in the window
   run(25);
-  EXPECT_EQ(seen_.last, (MouseSeen{0, 170, 50}));
+  EXPECT_EQ(seen_.last_mouse(), (MouseSeen{0, 170, 50}));
 }
 
 TEST_F(PadInputTest, TheButtonsAreTheMouseButtonsAndTheKeys) {
   button(SDL_CONTROLLER_BUTTON_A, true);
   run(1);
-  EXPECT_EQ(seen_.last.buttons, MouseButtons::kLeft);
+  EXPECT_EQ(seen_.last_mouse().buttons, MouseButtons::kLeft);
   button(SDL_CONTROLLER_BUTTON_A, false);
   button(SDL_CONTROLLER_BUTTON_X, true);
   run(10);
-  EXPECT_EQ(seen_.last.buttons, MouseButtons::kRight);
+  EXPECT_EQ(seen_.last_mouse().buttons, MouseButtons::kRight);
   button(SDL_CONTROLLER_BUTTON_X, false);
   button(SDL_CONTROLLER_BUTTON_B, true);
   run(10);
-  EXPECT_EQ(seen_.last.buttons, MouseButtons::kRight);
+  EXPECT_EQ(seen_.last_mouse().buttons, MouseButtons::kRight);
   button(SDL_CONTROLLER_BUTTON_B, false);
   run(10);
-  EXPECT_EQ(seen_.last.buttons, 0);
+  EXPECT_EQ(seen_.last_mouse().buttons, 0);
 
   bytes();
   button(SDL_CONTROLLER_BUTTON_START, true);
@@ -193,7 +175,7 @@ TEST_F(PadInputTest, ThePadPulledOutAfterPlayAsksForThePauseAndOnePluggedInIsTak
   plug_in();
   axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
   run(5);
-  EXPECT_GT(seen_.last.x, 0);
+  EXPECT_GT(seen_.last_mouse().x, 0);
   EXPECT_TRUE(pad_->last_used());
   EXPECT_EQ(unplug(), Action::kLastGone);
 }
@@ -208,7 +190,7 @@ TEST_F(PadInputTest, WhilePausedBackGoesOnAndAOrStartGoOnAsAClickDoes) {
   // The A that went on with the game is not a click in it.
   pad_->hold_back();
   run(5);
-  EXPECT_EQ(seen_.last.buttons, 0);
+  EXPECT_EQ(seen_.last_mouse().buttons, 0);
 }
 
 }  // namespace
