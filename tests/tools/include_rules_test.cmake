@@ -4,6 +4,7 @@
 #
 #   cmake -DCHECK=<tools/check_includes.cmake> -DWORK=<scratch folder> -P include_rules_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/planted_verdict.cmake)
 
 # What every tree holds: a header in each room, and two rooms sharing a header's name.
 set(base_files
@@ -37,24 +38,9 @@ function(check_tree name expect said path line)
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
-  set(fault)
-  if(expect STREQUAL "pass" AND NOT status EQUAL 0)
-    set(fault "refused a tree the rules allow")
-  elseif(expect STREQUAL "fail" AND status EQUAL 0)
-    set(fault "let a planted include through")
-  elseif(NOT said STREQUAL "")
-    string(FIND "${output}" "${said}" at)
-    if(at EQUAL -1)
-      set(fault "did not say \"${said}\"")
-    endif()
-  endif()
-  if(fault)
-    message("FAILED ${name}: ${fault}\n${output}")
-    math(EXPR count "${failures} + 1")
-    set(failures ${count} PARENT_SCOPE)
-  else()
-    message("ok     ${name}")
-  endif()
+  judge_planted(${name} ${expect} "${said}" "${status}" "${output}"
+    "refused a tree the rules allow" "let a planted include through")
+  set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
 # What the rules allow.

@@ -4,6 +4,7 @@
 #
 #   cmake -DTOOLS=<tools folder> -DWORK=<scratch folder> -P room_sources_test.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/planted_verdict.cmake)
 
 set(failures 0)
 # check_project(<name> pass|fail <what the output must say> <the page's CMakeLists.txt>
@@ -31,25 +32,9 @@ quellix_check_room_sources()
     RESULT_VARIABLE status
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output)
-  set(fault)
-  if(expect STREQUAL "pass" AND NOT status EQUAL 0)
-    set(fault "stopped a configure the rules allow")
-  elseif(expect STREQUAL "fail" AND status EQUAL 0)
-    set(fault "let a room compile another room's source")
-  elseif(NOT said STREQUAL "")
-    string(REGEX REPLACE "[ \n]+" " " flat "${output}")
-    string(FIND "${flat}" "${said}" at)
-    if(at EQUAL -1)
-      set(fault "did not say \"${said}\"")
-    endif()
-  endif()
-  if(fault)
-    message("FAILED ${name}: ${fault}\n${output}")
-    math(EXPR count "${failures} + 1")
-    set(failures ${count} PARENT_SCOPE)
-  else()
-    message("ok     ${name}")
-  endif()
+  judge_planted(${name} ${expect} "${said}" "${status}" "${output}"
+    "stopped a configure the rules allow" "let a room compile another room's source" FOLD)
+  set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
 check_project(page_links_the_library pass ""
