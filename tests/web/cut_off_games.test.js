@@ -40,9 +40,11 @@ after(async () => {
   if (work && !process.env.KEEP) fs.rmSync(work, { recursive: true, force: true });
 });
 
-async function openPage(context) {
+// noLocks: the page runs as in a browser without the Web Locks API.
+async function openPage(context, { noLocks = false } = {}) {
   const page = await context.newPage();
   await page.setViewportSize(viewport);
+  if (noLocks) await page.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
   await page.goto(server.url);
   await prepareScreens(page);
@@ -106,7 +108,9 @@ async function checkKept(page, unfinished, storedSize, label) {
   const kept = Buffer.from(await page.evaluate((n) => Array.from(Module.FS.readFile(`/game/recordings/${n}`)), m[1]));
   // All the storage had, and nothing the tab did not write.
   assert.ok(kept.length >= storedSize, `${label}: ${kept.length} bytes kept of ${storedSize} stored`);
-  assert.ok(kept.equals(unfinished.subarray(0, kept.length)), `${label}: not what the tab recorded`);
+  // (The tab may have flushed once more between the look at its recording and its end.)
+  const common = Math.min(kept.length, unfinished.length);
+  assert.ok(kept.subarray(0, common).equals(unfinished.subarray(0, common)), `${label}: not what the tab recorded`);
   const replayed = replayHeadless(label, kept);
   assert.equal(replayed.status, 0, `${label}: ${replayed.stderr}`);
   assert.match(replayed.stderr, /game\.qrec: cut off: the file stops short at machine time \d+ ms, and replays up to there/, label);
@@ -203,7 +207,8 @@ test("a page that opens while two tabs play takes neither game; once one tab clo
     assert.ok(line, await notice(fourth));
     assert.equal((await recordings(fourth)).length, 1);
     const kept = Buffer.from(await fourth.evaluate((n) => Array.from(Module.FS.readFile(`/game/recordings/${n}`)), line[1]));
-    assert.ok(kept.length >= stored && kept.equals(unfinished.subarray(0, kept.length)));
+    const common = Math.min(kept.length, unfinished.length);
+    assert.ok(kept.length >= stored && kept.subarray(0, common).equals(unfinished.subarray(0, common)));
     // The second tab plays on, its game still its own.
     assert.deepEqual(Object.keys(await inProgress(fourth)), [secondId]);
     assert.ok(await second.evaluate(() => document.body.dataset.state === 'running'));
@@ -228,6 +233,43 @@ test('a game that ends as games do leaves no pieces in the storage, and no later
     const next = await openPage(context);
     assert.equal(await notice(next), '');
     assert.equal((await recordings(next)).length, 1);
+  } finally {
+    await context.close();
+  }
+});
+
+test("without Web Locks a page keeps no game as it goes and takes none, not even a closed tab's", { timeout: guard }, async () => {
+  const context = await browser.newContext({ viewport });
+  try {
+    const withLocks = await openPage(context);
+    const id = await playUntilKept(withLocks);
+
+    const without = await openPage(context, { noLocks: true });
+    assert.equal(await notice(without), '');
+    assert.deepEqual(await recordings(without), []);
+    // Its own game flushes as any does, and none of it goes to the storage.
+    await without.evaluate(() => {
+      const flushed = Module.gameFlushed;
+      window.flushes = 0;
+      Module.gameFlushed = function () {
+        ++window.flushes;
+        return flushed.apply(this, arguments);
+      };
+    });
+    await clickScreen(without, 160, 100);
+    await waitForScreen(without, screens.level1);
+    await without.waitForFunction(() => window.flushes >= 2, null, { timeout: 0 });
+    assert.deepEqual(Object.keys(await inProgress(without)), [id]);
+
+    const stored = (await inProgress(withLocks))[id];
+    const unfinished = Buffer.from(await withLocks.evaluate(() => Array.from(Module.FS.readFile('/recording.unfinished'))));
+    await withLocks.close({ runBeforeUnload: false });
+    const stillWithout = await openPage(context, { noLocks: true });
+    assert.equal(await notice(stillWithout), '');
+    assert.deepEqual(await recordings(stillWithout), []);
+    assert.deepEqual(Object.keys(await inProgress(stillWithout)), [id]);
+    // A page that has the locks keeps it.
+    await checkKept(await openPage(context), unfinished, stored, 'after pages without locks');
   } finally {
     await context.close();
   }

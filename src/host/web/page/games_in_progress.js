@@ -28,6 +28,8 @@
   var game = null;
   // The games this page took from closed tabs, by their number in /cut-off: { id, release }.
   var taken = {};
+  // The program has started without waiting any longer for the games of closed tabs.
+  var tooLate = false;
   var keptNames = [];
 
   function randomId() {
@@ -204,11 +206,16 @@
     for (var i = 0; i < games.length; ++i) {
       var release = await takeLock(games[i].id);
       if (!release) continue;
+      if (tooLate) return release();
       try {
         // Read again under the lock: another page may have kept it since the look above.
         var found = await gameAndPieces(games[i].id);
         var bytes = found && together(found.game, found.pieces);
+        if (tooLate) return release();
         if (!bytes) {
+          // Nothing in it worth keeping (no piece from the start): it goes, not to be looked
+          // at by every page to come.
+          if (found) await forget(games[i].id);
           release();
           continue;
         }
@@ -269,6 +276,7 @@
     // The game starts without them rather than wait on a silent storage; whatever was taken
     // late goes back, and a later page keeps it.
     var timer = setTimeout(function () {
+      tooLate = true;
       finish();
       Object.keys(taken).forEach(function (number) {
         taken[number].release();
