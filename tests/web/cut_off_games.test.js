@@ -65,9 +65,14 @@ async function playUntilKept(page) {
   await waitForScreen(page, screens.level1);
   const atLevel = await page.evaluate(() => Module.FS.stat('/recording.unfinished').size);
   const id = await page.evaluate(() => Module.gameInProgressId);
+  const box = await page.locator('#screen').boundingBox();
   for (let look = 0; look < 150; ++look) {
     if ((await inProgress(page))[id] > atLevel) return id;
-    await page.mouse.move(200 + Math.random() * 200, 200 + Math.random() * 200);
+    // The mouse goes on moving (in the screen's lower right, away from where the menu's
+    // picture is compared), so that there is input to record.
+    const x = 220 + (look % 2) * 60;
+    const y = 150 + (look % 3) * 15;
+    await page.mouse.move(box.x + ((x + 0.5) * box.width) / 320, box.y + ((y + 0.5) * box.height) / 200);
     await page.waitForTimeout(200);
   }
   assert.fail(`the storage never held more of the game than its ${atLevel} bytes at level 1`);

@@ -279,6 +279,11 @@
       tooLate = true;
       finish();
       Object.keys(taken).forEach(function (number) {
+        ['.qrec', '.start'].forEach(function (ending) {
+          try {
+            FS.unlink(cutOffFolder + '/' + number + ending);
+          } catch (e) {}
+        });
         taken[number].release();
       });
       taken = {};
@@ -326,7 +331,9 @@
     gameKept: function (keptWhole) {
       if (!game) return Promise.resolve();
       game.over = true;
-      if (!keptWhole || game.failed) return Promise.resolve();
+      // Forgotten even when a piece failed on the way (the storage full, say): the game is
+      // kept whole, and what pieces there are would only come back as a part of it.
+      if (!keptWhole) return Promise.resolve();
       return inTime(
         inOrder(function () {
           return forget(pageId);
