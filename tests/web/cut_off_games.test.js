@@ -41,12 +41,12 @@ after(async () => {
 });
 
 // noLocks: the page runs as in a browser without the Web Locks API.
-async function openPage(context, { noLocks = false } = {}) {
+async function openPage(context, { noLocks = false, address = '' } = {}) {
   const page = await context.newPage();
   await page.setViewportSize(viewport);
   if (noLocks) await page.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url);
+  await page.goto(server.url + address);
   await prepareScreens(page);
   await waitForScreen(page, screens.title);
   return page;
@@ -123,7 +123,7 @@ async function checkKept(page, unfinished, storedSize, label) {
   return m[1];
 }
 
-test('a game whose tab closed in the middle is kept by the next page, and replays headless as far as it was kept', { timeout: guard }, async () => {
+test('a game whose tab closed in the middle is kept by the next page, and replays headless and in the page as far as it was kept', { timeout: guard }, async () => {
   const context = await browser.newContext({ viewport });
   try {
     const page = await openPage(context);
@@ -133,7 +133,14 @@ test('a game whose tab closed in the middle is kept by the next page, and replay
     await page.close({ runBeforeUnload: false });
 
     const next = await openPage(context);
-    await checkKept(next, unfinished, stored, 'closed tab');
+    const name = await checkKept(next, unfinished, stored, 'closed tab');
+    // The page plays it too, to its end.
+    const bytes = await next.evaluate((n) => Array.from(Module.FS.readFile(`/game/recordings/${n}`)), name);
+    fs.writeFileSync(path.join(site, 'cut-off.qrec'), Buffer.from(bytes));
+    const watching = await openPage(context, { address: '?replay=cut-off.qrec' });
+    await watching.waitForFunction(() => document.body.dataset.state === 'replay-ended', null, { timeout: 0 });
+    assert.equal(await watching.evaluate(() => document.body.dataset.status), '0');
+    await watching.close();
     // Kept once: the page after that finds nothing more to keep.
     const third = await openPage(context);
     assert.equal(await notice(third), '');
