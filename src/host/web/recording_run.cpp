@@ -72,8 +72,8 @@ void not_recorded(const std::string& why) {
 bool a_game_was_played() { return pc::program_opened(common::kScoreFile); }
 
 // Each entry the run put into the table keeps a copy of its recording for as long as the entry
-// is there; those whose entries have fallen out go.
-// Returns the name the player typed for the table, if the game entered it.
+// is there; those whose entries have fallen out go. Returns the name the player typed for the
+// table, if the game entered it.
 std::string keep_hiscores(const fs::path& recording, const std::optional<std::string>& table_before,
                           FolderChanges& changes) {
   std::error_code ec;
@@ -125,6 +125,7 @@ void run_program() { quellix::main(); }
 }  // namespace
 
 int play_recorded(WebHost& host) {
+  // What earlier tabs lost when they closed in the middle is kept before this game begins.
   keep_cut_off_games();
   std::tm local{};
   // The PC's clock starts at the local time of day, as a DOS machine's does at boot.
