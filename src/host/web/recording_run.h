@@ -8,7 +8,8 @@
 namespace quellix::web {
 
 // Plays the game in the current folder (the player's, in the browser's storage) and keeps its
-// recording there; returns the program's status. The canvas shows the game's last screen.
+// recording there, and first the games of tabs that closed in the middle; returns the
+// program's status. The canvas shows the game's last screen.
 int play_recorded(WebHost& host);
 
 }  // namespace quellix::web

@@ -21,6 +21,8 @@ enum Command : int {
 
 // The page hears where the replay is this often at most; its timeline moves smoothly enough.
 constexpr double kTellEveryMs = 100;
+// A click's mark stays this long of the replay's time, as the window shows it.
+constexpr std::uint64_t kMarkUs = 1000000;
 
 // clang-format off
 EM_JS(int, js_take_replay_command, (double* value), {
@@ -34,6 +36,16 @@ EM_JS(void, js_replay_state, (double moment_ms, double length_ms, const char* sp
                               int ended), {
   if (Quellix.replayState)
     Quellix.replayState(moment_ms, length_ms, UTF8ToString(speed), !!paused, !!ended);
+});
+// marks: button, x (the driver's, 0..639), y of each recent press, count of them.
+EM_JS(void, js_replay_input, (int buttons, const std::uint16_t* marks, int count), {
+  if (!Quellix.replayInput) return;
+  var list = [];
+  for (var i = 0; i < count; ++i) {
+    var at = (marks >> 1) + 3 * i;
+    list.push({ button: HEAPU16[at], x: HEAPU16[at + 1], y: HEAPU16[at + 2] });
+  }
+  Quellix.replayInput(buttons, list);
 });
 EM_JS(void, js_replay_started, (double length_ms), {
   if (Quellix.replayStarted) Quellix.replayStarted(length_ms);
@@ -94,13 +106,37 @@ void PageReplayWindow::answer_page() {
         break;
     }
   }
+  const replay::ReplayedInput& input = control.input();
+  const std::uint64_t last_press = input.presses.empty() ? 0 : input.presses.back().at_us;
+  if (input.buttons != told_buttons_ || input.presses.size() != told_presses_ ||
+      last_press != told_press_at_us_)
+    changed = true;
   const double now = page_now_ms();
   if (!changed && told_ms_ >= 0 && now - told_ms_ < kTellEveryMs) return;
   told_ms_ = now;
-  js_replay_state(static_cast<double>(control.moment_us()) / 1000,
-                  static_cast<double>(control.length_us()) / 1000,
-                  replay::speed_name(control.speed()), control.paused() ? 1 : 0,
-                  control.ended() ? 1 : 0);
+  const std::uint64_t moment = control.moment_us();
+  tell_input(moment);
+  js_replay_state(
+      static_cast<double>(moment) / 1000, static_cast<double>(control.length_us()) / 1000,
+      replay::speed_name(control.speed()), control.paused() ? 1 : 0, control.ended() ? 1 : 0);
+}
+
+void PageReplayWindow::tell_input(std::uint64_t moment_us) {
+  const replay::ReplayedInput& input = control_->input();
+  told_buttons_ = input.buttons;
+  told_presses_ = input.presses.size();
+  told_press_at_us_ = input.presses.empty() ? 0 : input.presses.back().at_us;
+  std::uint16_t marks[3 * replay::ReplayedInput::kPressesKept] = {};
+  int count = 0;
+  for (const replay::ReplayedInput::Press& press : input.presses) {
+    if (count == static_cast<int>(replay::ReplayedInput::kPressesKept)) break;
+    if (press.at_us > moment_us || moment_us - press.at_us >= kMarkUs) continue;
+    marks[3 * count] = press.button;
+    marks[3 * count + 1] = press.x;
+    marks[3 * count + 2] = press.y;
+    ++count;
+  }
+  js_replay_input(input.buttons, marks, count);
 }
 
 }  // namespace quellix::web

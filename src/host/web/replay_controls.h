@@ -3,6 +3,9 @@
 // and what the page shows of the replay (the time, the length, the speed, paused or not).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "machine.h"
 #include "replay_control.h"
 
@@ -26,9 +29,16 @@ class PageReplayWindow : public pc::Host {
   void answer_page();
 
  private:
+  void tell_input(std::uint64_t moment_us);
+
   pc::Host& host_;
   replay::ReplayControl* control_ = nullptr;
   double told_ms_ = -1;
+  // The replayed input as the page last heard it: a change is told at once, not at the next
+  // tenth of a second, so that a short press shows.
+  std::uint16_t told_buttons_ = 0;
+  std::size_t told_presses_ = 0;
+  std::uint64_t told_press_at_us_ = 0;
 };
 
 // The page: a replay of length_ms begins, under its controls; it has ended (and stands on its

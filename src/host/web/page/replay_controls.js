@@ -1,7 +1,7 @@
 // A replay's controls in the page, the same as the desktop window's keys: Space pauses, Left
 // and Right skip 5 s (Shift 30 s), + and - change the speed, the period steps one frame while
-// paused, Home goes to the start and End to the end; and under the picture a timeline to drag
-// to any moment, with buttons for the same. The program takes the commands queued here whenever
+// paused, Home goes to the start and End to the end, I shows the recorded buttons and clicks or
+// not; and under the picture a timeline to drag to any moment, with buttons for the same. The program takes the commands queued here whenever
 // the replay gives the page its turn (src/host/web/replay_controls.cpp) and says where the
 // replay is. Loaded after recordings.js, whose end sign it takes down when the replay goes on.
 'use strict';
@@ -60,6 +60,67 @@
   bar.appendChild(speed);
   button('+', 'replay-faster', 'Faster (+)', function () { send(FASTER); });
 
+  // The recorded player's input, as the window's I shows it: the buttons held, in the bar, and
+  // a square around each place clicked in the last second of the replay's time, drawn over the
+  // picture on a layer of its own, never into the game's screen. Shown at first.
+  var inputShown = true;
+  var input = { buttons: 0, marks: [] };
+  var inputButton = button('Input', 'replay-input', 'The recorded buttons and clicks shown or not (I)', function () {
+    toggleInput();
+  });
+  inputButton.setAttribute('aria-pressed', 'true');
+  var held = document.createElement('span');
+  held.id = 'replay-buttons';
+  held.setAttribute('aria-label', 'The buttons the recorded player holds');
+  // As a mouse has them, left to right; the driver's bits.
+  var heldButtons = [{ bit: 1, name: 'left' }, { bit: 4, name: 'middle' }, { bit: 2, name: 'right' }].map(function (b) {
+    var box = document.createElement('span');
+    box.className = 'replay-button ' + b.name;
+    box.title = 'The ' + b.name + ' button';
+    held.appendChild(box);
+    return { bit: b.bit, box: box };
+  });
+  bar.appendChild(held);
+  var markColours = { 1: '#ffd040', 2: '#40d0ff', 4: '#ff60c0' };
+  var marks = document.createElement('canvas');
+  marks.id = 'replay-marks';
+  // Two of its pixels to a pixel of the game's screen, as the driver counts across.
+  marks.width = 640;
+  marks.height = 400;
+  marks.hidden = true;
+  var screen = document.getElementById('screen');
+  screen.insertAdjacentElement('afterend', marks);
+
+  function drawInput() {
+    heldButtons.forEach(function (b) {
+      b.box.classList.toggle('held', (input.buttons & b.bit) !== 0);
+    });
+    held.hidden = !inputShown;
+    marks.hidden = bar.hidden;
+    // Over the picture wherever the page's layout put it.
+    marks.style.left = screen.offsetLeft + 'px';
+    marks.style.top = screen.offsetTop + 'px';
+    marks.style.width = screen.offsetWidth + 'px';
+    marks.style.height = screen.offsetHeight + 'px';
+    var context = marks.getContext('2d');
+    context.clearRect(0, 0, marks.width, marks.height);
+    if (!inputShown) return;
+    input.marks.forEach(function (mark) {
+      // Around the middle of the screen pixel clicked, four of them either way.
+      var x = (mark.x >> 1) * 2 + 1;
+      var y = mark.y * 2 + 1;
+      context.strokeStyle = markColours[mark.button] || markColours[1];
+      context.lineWidth = 2;
+      context.strokeRect(x - 8, y - 8, 16, 16);
+    });
+  }
+
+  function toggleInput() {
+    inputShown = !inputShown;
+    inputButton.setAttribute('aria-pressed', String(inputShown));
+    drawInput();
+  }
+
   var timeline = document.createElement('input');
   timeline.type = 'range';
   timeline.id = 'replay-timeline';
@@ -99,7 +160,16 @@
     document.body.dataset.replay = 'playing';
     bar.hidden = false;
     show();
+    drawInput();
   };
+  Quellix.replayInput = function (buttons, list) {
+    input.buttons = buttons;
+    input.marks = list;
+    drawInput();
+  };
+  window.addEventListener('resize', function () {
+    if (!bar.hidden) drawInput();
+  });
   Quellix.replayState = function (momentMs, lengthMs, speedName, paused, ended) {
     state.moment = momentMs;
     state.length = lengthMs;
@@ -126,6 +196,7 @@
     Home: function () { send(JUMP, 0); },
     End: function () { send(JUMP, state.length); },
     KeyR: function () { if (state.ended) send(JUMP, 0); },
+    KeyI: function () { toggleInput(); },
     NumpadAdd: function () { send(FASTER); },
     NumpadSubtract: function () { send(SLOWER); },
     NumpadDecimal: function () { send(STEP); },

@@ -166,6 +166,9 @@
     storageUnusable: null,
     storing: false,
     storeError: null,
+    // How many reads or writes of the storage have failed: a keep that raised it did not reach
+    // the storage whole.
+    storeFailures: 0,
     // How many stores of a file of the game folder have ended (written, found unchanged, or failed).
     stores: 0,
     // The game folder is being read from the storage before the game starts: returns what to
@@ -206,6 +209,7 @@
     },
     // reading: the stored table could not be read at the start (rather than a save kept).
     storeFailed: function (error, reading) {
+      ++this.storeFailures;
       this.storeError = String(error && error.message ? error.message : error);
       console.error('quellix: the browser storage failed: ' + this.storeError);
       say(
