@@ -18,6 +18,7 @@
 namespace quellix::web {
 
 namespace fs = std::filesystem;
+using common::kRecordingsFolder;
 
 namespace {
 

@@ -10,6 +10,9 @@
 namespace quellix::web {
 
 namespace fs = std::filesystem;
+using common::kRecordingsFolder;
+using common::recording_name;
+using common::recordings_to_prune;
 
 namespace {
 
