@@ -2,6 +2,7 @@
 // event after another in the order they happened. docs/replay.md describes the bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -79,24 +80,62 @@ class EventBytes {
 // No clock in a recording lies past a year, in either count, measured in microseconds.
 inline constexpr std::uint64_t kYearUs = 366ULL * 24 * 3600 * 1000000;
 
+// A call read ahead of the reader, not yet taken: the clock's count past it (kNow: exact
+// microseconds; kPoll, kWait, kIdle: whole units) and the bytes it takes, 0 where the event at the
+// reader is not that call, whole in what is held and well formed.
+struct CallAhead {
+  std::uint64_t count = 0;
+  std::uint64_t length = 0;
+};
+
 // Reads events back. A malformed event leaves the reader at it and returns nullopt. Copies of a
 // reader over the same EventBytes read on independently (a look ahead), from the bytes that
 // source still holds.
 class EventReader {
  public:
   EventReader(std::string_view bytes, std::uint32_t call_clock_us)
-      : fixed_(bytes), unit_(call_clock_us) {}
+      : fixed_(bytes), unit_(call_clock_us), call_limit_(kYearUs / call_clock_us) {}
   EventReader(EventBytes& source, std::uint32_t call_clock_us)
-      : source_(&source), unit_(call_clock_us) {}
+      : source_(&source), unit_(call_clock_us), call_limit_(kYearUs / call_clock_us) {}
 
-  std::optional<Decoded> next();
+  std::optional<Decoded> next() {
+    if (step() == kNoEvent) return std::nullopt;
+    return last_;
+  }
+  // The same without the copy, for a reader that walks a whole stream: the next event's kind,
+  // the event itself in last() (until the reader moves again); kNoEvent where next() gives
+  // nothing.
+  static constexpr Event kNoEvent = Event{0};
+  Event step();
+  const Decoded& last() const { return last_; }
+  // For a reader that checks a whole stream: reads on, as step() would, through whole calls and
+  // the input before each, and stops before anything else (the run's end, an event malformed or
+  // near the end of what is held, input that would take more than most_input bytes from
+  // input_from). The counts stay in registers meanwhile, which makes it several times as fast.
+  // input_from: where the input of the call to come began; returns where it begins now.
+  std::uint64_t skim(std::uint64_t input_from, std::uint64_t most_input);
   bool at_end() const;
   // After next() gave nothing: the bytes ended inside an event, rather than the event being
   // malformed (the difference a cut-off file makes).
   bool stopped_inside() const { return inside_; }
   std::uint64_t offset() const { return at_; }
   // The latest clock either way, in microseconds.
-  std::uint64_t clock() const;
+  std::uint64_t clock() const { return std::max(exact_, calls_ * unit_); }
+
+  // Nearly every call of a replay has no input before it: the player looks for that call alone,
+  // with the reader's counts held in registers, and takes it once its clock has been shown to
+  // whoever watches. Anything else (input, the host's end, bytes not yet unpacked) is left to
+  // next(). call is kNow, kPoll, kWait or kIdle.
+  CallAhead peek_call(Event call) const;
+  // In microseconds, the clock a call read ahead ends at.
+  std::uint64_t clock_of(Event call, const CallAhead& ahead) const {
+    return call == Event::kNow ? ahead.count : ahead.count * unit_;
+  }
+  // Moves past a call peek_call found (length not 0), as next() would have.
+  void take(Event call, const CallAhead& ahead) {
+    at_ += ahead.length;
+    (call == Event::kNow ? exact_ : calls_) = ahead.count;
+  }
 
  private:
   enum class Take { kOk, kShort, kBad };
@@ -104,15 +143,19 @@ class EventReader {
   std::string_view held() const { return source_ ? source_->held() : fixed_; }
   std::uint64_t begin() const { return source_ ? source_->begin() : 0; }
   bool more() const { return source_ && source_->more(); }
-  Take decode(std::string_view bytes, std::size_t& at, Decoded& d);
+  // at is not the end; kBounded: the bytes may end inside the event.
+  template <bool kBounded>
+  Take decode(const unsigned char*& at, const unsigned char* end);
 
   std::string_view fixed_;
   EventBytes* source_ = nullptr;
   std::uint32_t unit_;
+  std::uint64_t call_limit_;  // a year, in units
   std::uint64_t at_ = 0;
   std::uint64_t exact_ = 0;
   std::uint64_t calls_ = 0;  // in units
   bool inside_ = false;
+  Decoded last_;
 };
 
 }  // namespace quellix::replay

@@ -1,7 +1,5 @@
 #include "player.h"
 
-#include "packed_stream.h"
-
 namespace quellix::replay {
 
 namespace {
@@ -96,8 +94,7 @@ void Player::move_past(const EventReader& ahead, std::uint64_t offset) {
   stream_->release(reader_.offset());
 }
 
-void Player::keep_pace(std::uint64_t clock) {
-  if (!pace_) return;
+void Player::wait_on_pace(std::uint64_t clock) {
   try {
     pace_->wait_until(clock);
   } catch (const pc::ProgramEnd&) {
@@ -117,7 +114,16 @@ void Player::no_more(Event event, const std::optional<Decoded>& found) {
        (found ? name_of(found->event) : "nothing more"));
 }
 
-void Player::call(Event event) {
+void Player::call_slowly(Event event, const CallAhead& ahead) {
+  if (ahead.length == 0) return call_with_input(event);
+  const std::uint64_t clock = reader_.clock_of(event, ahead);
+  if (on_call_) on_call_(clock, event);
+  keep_pace(clock);
+  reader_.take(event, ahead);
+  moved_on();
+}
+
+void Player::call_with_input(Event event) {
   // Look past this call's input to where it ends, to know the clock it ends at.
   EventReader ahead = reader_;
   std::uint64_t at = ahead.offset();
@@ -137,7 +143,15 @@ void Player::call(Event event) {
   }
 }
 
-std::uint64_t Player::now_us() {
+std::uint64_t Player::now_slowly(const CallAhead& ahead) {
+  if (ahead.length == 0) return now_with_input();
+  keep_pace(ahead.count);
+  reader_.take(Event::kNow, ahead);
+  moved_on();
+  return ahead.count;
+}
+
+std::uint64_t Player::now_with_input() {
   EventReader ahead = reader_;
   std::uint64_t at = ahead.offset();
   std::optional<Decoded> answer = ahead.next();

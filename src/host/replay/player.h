@@ -10,6 +10,7 @@
 #include "event_stream.h"
 #include "exit_status.h"
 #include "machine.h"
+#include "packed_stream.h"
 #include "recording_file.h"
 
 namespace quellix::replay {
@@ -36,7 +37,14 @@ class Player : public pc::Host, public pc::InputTap {
   using CallHook = std::function<void(std::uint64_t clock_after, Event call)>;
   void on_call(CallHook hook) { on_call_ = std::move(hook); }
 
-  std::uint64_t now_us() override;
+  std::uint64_t now_us() override {
+    const CallAhead ahead = reader_.peek_call(Event::kNow);
+    if (ahead.length == 0 || pace_) [[unlikely]]
+      return now_slowly(ahead);
+    reader_.take(Event::kNow, ahead);
+    moved_on();
+    return ahead.count;
+  }
   std::uint64_t peek_now_us() override { return clock_; }
   void poll() override { call(Event::kPoll); }
   void wait_until(std::uint64_t) override { call(Event::kWait); }
@@ -66,10 +74,32 @@ class Player : public pc::Host, public pc::InputTap {
   bool reached_cut() const { return reached_cut_; }
 
  private:
-  void call(Event event);
+  // The commonest call by far, here so that each of the machine's calls has it inline: nothing
+  // delivered in it, its end the next event, and nobody to show it to first (a hook, a pace
+  // host). A replay run as fast as it goes makes hundreds of thousands of these a minute.
+  void call(Event event) {
+    const CallAhead ahead = reader_.peek_call(event);
+    if (ahead.length == 0 || on_call_ || pace_) [[unlikely]]
+      return call_slowly(event, ahead);
+    reader_.take(event, ahead);
+    moved_on();
+  }
+  void moved_on() {
+    // Nothing before the event the player stands at is read again.
+    stream_->release(reader_.offset());
+    clock_ = reader_.clock();
+  }
+  // The rest: a call to show first, or one with input before it, or anything but the call.
+  void call_slowly(Event event, const CallAhead& ahead);
+  void call_with_input(Event event);
+  std::uint64_t now_slowly(const CallAhead& ahead);
+  std::uint64_t now_with_input();
   void deliver_until(std::uint64_t offset);
   void move_past(const EventReader& ahead, std::uint64_t offset);
-  void keep_pace(std::uint64_t clock);
+  void keep_pace(std::uint64_t clock) {
+    if (pace_) wait_on_pace(clock);
+  }
+  void wait_on_pace(std::uint64_t clock);
   // Where the recording has no next event: the end of a cut-off file ends the run, anything
   // else is a program that went its own way.
   [[noreturn]] void no_more(Event event, const std::optional<Decoded>& found);
@@ -77,7 +107,7 @@ class Player : public pc::Host, public pc::InputTap {
 
   std::uint32_t call_clock_us_;
   bool cut_off_;
-  std::unique_ptr<class PackedStream> stream_;
+  std::unique_ptr<PackedStream> stream_;
   EventReader reader_;
   pc::Host* pace_;
   pc::InputTap* previous_tap_;

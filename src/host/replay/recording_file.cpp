@@ -48,9 +48,16 @@ std::string check_events(Recording& recording) {
   std::uint64_t input_from = 0;  // where the input of the call being read began
   bool any_call = false;
   for (;;) {
+    // Most of the stream is whole calls with little or no input, which skim reads at once; each
+    // event it stops before is read here.
+    if (const std::uint64_t from = reader.skim(input_from, kMaxInputAtOnce); from != input_from) {
+      any_call = true;
+      input_from = from;
+      stream.release(input_from);
+    }
     const std::uint64_t at = reader.offset();
-    const auto event = reader.next();
-    if (!event) {
+    const Event event = reader.step();
+    if (event == EventReader::kNoEvent) {
       if (std::string fault = stream_fault(stream); !fault.empty()) return fault;
       const bool at_end = !reader.stopped_inside() && reader.at_end();
       if (stream.state() == PackedStream::State::kStopsShort &&
@@ -64,7 +71,7 @@ std::string check_events(Recording& recording) {
       if (at_end) return "truncated: its recorded input stops before the run's end";
       return malformed_at(at);
     }
-    if (event->event == Event::kKey || event->event == Event::kMouse) {
+    if (event == Event::kKey || event == Event::kMouse) {
       if (reader.offset() - input_from > kMaxInputAtOnce)
         return "damaged: its recorded input delivers too much at once";
       continue;
@@ -72,11 +79,11 @@ std::string check_events(Recording& recording) {
     any_call = true;
     input_from = reader.offset();
     stream.release(input_from);
-    if (event->event == Event::kEnd || event->event == Event::kFinish) {
+    if (event == Event::kEnd || event == Event::kFinish) {
       const bool more = !reader.at_end();
       if (std::string fault = stream_fault(stream); !fault.empty()) return fault;
       if (more) return "damaged: its recorded input goes on after the run's end";
-      recording.end_us = event->event == Event::kEnd ? event->clock : reader.clock();
+      recording.end_us = event == Event::kEnd ? reader.last().clock : reader.clock();
       // The run's end is there, but not the stream's: the file was cut just short of whole.
       recording.cut_off = stream.state() == PackedStream::State::kStopsShort;
       return {};

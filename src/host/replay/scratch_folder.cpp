@@ -1,5 +1,6 @@
 #include "scratch_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "file_util.h"
@@ -30,7 +32,7 @@ constexpr const char* kLockBeingMade = ".in-use.XXXXXX";
 constexpr auto kUnlockedAge = std::chrono::hours(1);
 
 // Ours by its name: the prefix and mkdtemp's six letters or digits.
-bool is_scratch_name(const std::string& name) { return pc::is_temporary_name(name, kPrefix); }
+bool is_scratch_name(std::string_view name) { return pc::is_temporary_name(name, kPrefix); }
 
 int open_lock(const fs::path& folder) {
   return ::open((folder / kLockFile).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
@@ -54,10 +56,15 @@ void remove_if_stale(const fs::path& folder) {
 }
 
 void remove_stale_scratch_folders(const fs::path& temporary) {
-  std::error_code ec;
-  for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
-    if (is_scratch_name(it->path().filename().string())) remove_if_stale(it->path());
+  // A shared temporary folder may hold thousands of other programs' files: each is only a name
+  // to compare, with nothing made of it (a path, a string) unless it is one of ours.
+  DIR* dir = ::opendir(temporary.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (is_scratch_name(name)) remove_if_stale(temporary / name);
   }
+  ::closedir(dir);
 }
 
 }  // namespace
