@@ -17,7 +17,9 @@ extern char** environ;
 namespace quellix::scores::testing {
 
 ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& options) {
-  std::vector<std::string> args{QUELLIX_SCORES, "--db", db, "--listen", "127.0.0.1:0"};
+  std::vector<std::string> args{QUELLIX_SCORES, "--db", db};
+  if (std::find(options.begin(), options.end(), "--listen") == options.end())
+    args.insert(args.end(), {"--listen", "127.0.0.1:0"});
   if (std::find(options.begin(), options.end(), "--data") == options.end())
     args.insert(args.end(), {"--data", QUELLIX_DATA_DIR});
   args.insert(args.end(), options.begin(), options.end());
@@ -68,6 +70,14 @@ ServerProcess::~ServerProcess() {
 
 std::string ServerProcess::log() const { return quellix::testing::read_file(dir_ / "stderr"); }
 
+void ServerProcess::suspend() {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void ServerProcess::resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 void ServerProcess::kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
@@ -80,6 +90,8 @@ void ServerProcess::kill() {
 int ServerProcess::stop() {
   if (pid_ <= 0) return -1;
   ::kill(pid_, SIGTERM);
+  // A server still held would keep the signal until it ran again.
+  ::kill(pid_, SIGCONT);
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
