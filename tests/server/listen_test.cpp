@@ -56,7 +56,8 @@ TEST_P(ServerTest, ClientsThatConnectWhileTheServerIsHeldUpAreAllAnswered) {
   }
   // Every one of them waits in the kernel's queue, none turned away to retry its connection.
   int waiting = 0;
-  for (int tries = 0; tries < 2000 && waiting < kClients; ++tries) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (waiting < kClients && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
     waiting = waiting_connections(server_->port());
   }

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -70,8 +73,32 @@ ServerProcess::~ServerProcess() {
 
 std::string ServerProcess::log() const { return quellix::testing::read_file(dir_ / "stderr"); }
 
+namespace {
+
+// Whether every thread of the process is stopped: the signal is only sent when kill() returns,
+// and a thread that runs on meanwhile may still take a connection.
+bool all_stopped(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const std::string stat = quellix::testing::read_file(task.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T')
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 void ServerProcess::suspend() {
-  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGSTOP);
+  for (int tries = 0; tries < 3000 && !all_stopped(pid_); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void ServerProcess::resume() {

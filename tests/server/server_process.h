@@ -26,6 +26,7 @@ class ServerProcess {
   std::string log() const;
   // SIGSTOP and SIGCONT: held, it takes no connection and answers nothing, as a server the
   // scheduler leaves waiting on a busy machine, while the kernel still takes its connections.
+  // suspend() returns once every thread of it has stopped.
   void suspend();
   void resume();
   // SIGKILL: it ends where it is, as a crash or a power cut would end it.
