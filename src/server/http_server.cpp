@@ -24,9 +24,9 @@ namespace {
 // the processor. cpp-httplib listens with the backlog its shared library was built with (5 in
 // Debian's; a define here changes nothing), and that small a queue overflows whenever twenty
 // clients connect at once on a loaded machine: the kernel answers past it with SYN cookies, and
-// a client whose request goes out in two segments while the queue is still full has its second
-// segment taken for a bad cookie and the connection reset, a submission lost with a bare read
-// error. bind() listens again with this backlog, which the kernel takes on a listening socket.
+// now and then a segment of a client's request reaches the listener, fails the cookie check and
+// has the connection reset: a submission lost with a bare read error. bind() listens again with
+// this backlog, which the kernel takes on a socket that already listens.
 constexpr int kListenBacklog = 256;
 
 std::string lower(std::string text) {
