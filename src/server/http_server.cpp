@@ -1,22 +1,33 @@
 #include "http_server.h"
 
-// cpp-httplib's own backlog is 5 connections: a hundred readers connecting at once would find
-// it full and wait out the kernel's one-second SYN retries.
-#define CPPHTTPLIB_LISTEN_BACKLOG 256
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace quellix::scores {
 
 struct HttpServer::Impl {
   httplib::Server server;
+  int listening = -1;  // the socket bind() made, as the library's socket options saw it
 };
 
 namespace {
+
+// Connections the kernel holds for the server while its accepting thread is busy or waiting for
+// the processor. cpp-httplib listens with the backlog its shared library was built with (5 in
+// Debian's; a define here changes nothing), and that small a queue overflows whenever twenty
+// clients connect at once on a loaded machine: the kernel answers past it with SYN cookies, and
+// now and then a segment of a client's request reaches the listener, fails the cookie check and
+// has the connection reset: a submission lost with a bare read error. bind() listens again with
+// this backlog, which the kernel takes on a socket that already listens.
+constexpr int kListenBacklog = 256;
 
 std::string lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -60,6 +71,15 @@ HttpServer::HttpServer(Service& service, HttpOptions options)
   // waiting in Nagle's buffer for the client's delayed ACK: 40 ms for every table read.
   s.set_keep_alive_max_count(1000);
   s.set_tcp_nodelay(true);
+  // In place of the library's SO_REUSEPORT: with it a second server started on the same port
+  // starts without a word, and the kernel hands each new connection to one of the two servers
+  // and their tables at random. SO_REUSEADDR still lets a restarted server take its port back at
+  // once from the connections its last run left closing.
+  s.set_socket_options([impl = impl_.get()](socket_t sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    impl->listening = sock;
+  });
 
   auto handler = [this](const httplib::Request& req, httplib::Response& res) {
     Request r;
@@ -110,6 +130,11 @@ bool HttpServer::bind() {
   }
   if (port_ <= 0) {
     error_ = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+    return false;
+  }
+  if (::listen(impl_->listening, kListenBacklog) != 0) {
+    error_ = "cannot listen on " + options_.host + ":" + std::to_string(port_) + ": " +
+             std::strerror(errno);
     return false;
   }
   return true;

@@ -28,6 +28,7 @@
 #include "pause_sign.h"
 #include "recording_file.h"
 #include "run_headless.h"
+#include "scaler.h"
 #include "screen_picture.h"
 #include "viewport.h"
 #include "x_screen.h"
@@ -44,6 +45,7 @@ const fs::path kProgram = QUELLIX_DESKTOP;
 const fs::path kHeadless = QUELLIX_HEADLESS;
 const fs::path kDataDir = QUELLIX_DATA_DIR;
 
+using quellix::testing::eventually;
 using quellix::testing::on_path;
 using quellix::testing::pause_ms;
 using quellix::testing::spawn;
@@ -121,6 +123,58 @@ class DesktopPad : public ::testing::Test {
     const auto w = x_->window("Quellix");
     return {w.x, w.y, w.width, w.height};
   }
+  // The game's 320 x 200 screen as the window shows it now: each game pixel read back where the
+  // window's own nearest-neighbour map put it.
+  quellix::testing::Picture game_screen() {
+    const Rect w = window_rect();
+    Rect place = common::picture_rect(w.w, w.h);
+    place.x += w.x;
+    place.y += w.y;
+    Scaler scaler;
+    scaler.configure(320, 200, place);
+    const auto shown = x_->picture();
+    quellix::testing::Picture screen{320, 200, std::vector<std::uint32_t>(320 * 200)};
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 320; ++x)
+        screen.rgb[static_cast<std::size_t>(y * 320 + x)] =
+            shown.at(scaler.first_column(x), scaler.first_row(y));
+    return screen;
+  }
+  // The level is in and takes clicks: its status line is drawn, which the game does every
+  // frame of play and never on the title. On a loaded machine that can take seconds.
+  bool in_play() {
+    return quellix::testing::ScreenReader(game_ / "pics2.pcx").read(game_screen(), 2, 0) ==
+           "LEVEL: 1";
+  }
+  // The menu is on the screen: each of its five items, lit or not, where the menu puts it
+  // (its picture on the sprite sheet, rows first to last, at x 0 unlit and 90 lit, shown at
+  // (20, top)); most of each, for the cursor may be over one.
+  bool menu_shown() {
+    struct Item {
+      int top, first, last;
+    };
+    constexpr Item kItems[] = {
+        {30, 121, 133}, {46, 137, 150}, {62, 153, 166}, {78, 169, 183}, {94, 185, 199}};
+    const std::string sheet_file = quellix::testing::read_file(game_ / "pics2.pcx");
+    const auto sheet = quellix::testing::decode_pcx(sheet_file);
+    const auto screen = game_screen();
+    const auto shown = [&](const Item& item, int sheet_x) {
+      int ink = 0, same = 0;
+      for (int y = item.first; y < item.last; ++y) {
+        for (int x = 0; x < 90; ++x) {
+          const unsigned char v = sheet[static_cast<std::size_t>(y * 320 + sheet_x + x)];
+          if (v == 255) continue;
+          ++ink;
+          same += screen.at(20 + x, item.top + y - item.first) ==
+                  quellix::testing::pcx_colour(sheet_file, v);
+        }
+      }
+      return ink > 0 && same * 10 >= ink * 9;
+    };
+    for (const Item& item : kItems)
+      if (!shown(item, 0) && !shown(item, 90)) return false;
+    return true;
+  }
 
   TempDir home_;
   TempDir game_;
@@ -169,17 +223,18 @@ TEST_F(DesktopPad, APadPlaysAGameToTheMenuAndOutAndItsRecordingReplaysExactly) {
                             .c_str()),
             0);
   pause_ms(300);
+  ASSERT_FALSE(in_play());
   press(kButtonA);  // past the title
-  // The level comes in before it takes a click; on a loaded machine that takes longer than it
-  // looks, and a click before it builds nothing.
-  pause_ms(2000);
+  // A click before the level takes clicks builds nothing.
+  ASSERT_TRUE(eventually([&] { return in_play(); }, 30000)) << "the level did not come";
   for (int i = 0; i < 5; ++i) press(kDpadRight);  // a game pixel each: 2 driver units
   for (int i = 0; i < 3; ++i) press(kDpadDown);
   press(kButtonX);  // the next wall is horizontal
   press(kButtonA);  // and starts at the cursor
   pause_ms(1500);
+  ASSERT_FALSE(menu_shown());
   press(kButtonStart);  // the menu
-  pause_ms(700);
+  ASSERT_TRUE(eventually([&] { return menu_shown(); }, 30000)) << "no menu";
   // The stick, slowed by the trigger (80 game pixels a second), a second to the left: over
   // "quit" (game pixels 16 to 104 across, the cursor's row within it).
   send("axis " + std::to_string(kAxisTriggerRight) + " 32767");
@@ -188,7 +243,7 @@ TEST_F(DesktopPad, APadPlaysAGameToTheMenuAndOutAndItsRecordingReplaysExactly) {
   send("axis " + std::to_string(kAxisLeftX) + " 0");
   pause_ms(200);
   press(kButtonA);
-  const auto status = ended_within(game_pid_, 5000);
+  const auto status = ended_within(game_pid_, 30000);
   ASSERT_TRUE(status) << "the game did not quit from its menu";
   game_pid_ = -1;
   EXPECT_EQ(*status, 0);
@@ -250,13 +305,15 @@ int count_colour(const quellix::testing::XPicture& p, const Rect& area, std::uin
 TEST_F(DesktopPad, ThePadPulledOutInPlayPausesTheGameUnderTheSign) {
   ASSERT_NO_FATAL_FAILURE(start());
   press(kButtonA);  // past the title
-  pause_ms(800);
+  ASSERT_TRUE(eventually([&] { return in_play(); }, 30000)) << "the level did not come";
   const Rect sign = pause_sign_rect(window_rect());
   EXPECT_EQ(count_colour(x_->picture(), sign, kPauseSignLetters), 0);
   send("unplug");
-  pause_ms(500);
+  EXPECT_TRUE(eventually(
+      [&] { return count_colour(x_->picture(), sign, kPauseSignLetters) > sign.w * sign.h / 8; },
+      30000))
+      << "no sign";
   const auto paused = x_->picture();
-  EXPECT_GT(count_colour(paused, sign, kPauseSignLetters), sign.w * sign.h / 8) << "no sign";
   pause_ms(800);
   EXPECT_EQ(x_->picture().rgb, paused.rgb) << "a frame advanced while paused";
 }
@@ -284,11 +341,12 @@ TEST_F(DesktopPad, AGamePlayedToTheNameEntryTakesItsNameFromTheOnScreenKeyboard)
       std::system(("xdotool mousemove " + std::to_string(w.x + 10) + " " + std::to_string(w.y + 10))
                       .c_str()),
       0);
-  pause_ms(400);
-  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the mouse was last";
+  const auto keyboard_shown = [&] {
+    return count_colour(x_->picture(), board, kKeyboardChosen) > 0;
+  };
+  EXPECT_TRUE(eventually([&] { return !keyboard_shown(); }, 30000)) << "the mouse was last";
   press(kDpadRight);  // the keyboard is back; the touch that brought it moves nothing
-  pause_ms(200);
-  EXPECT_GT(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the pad was last";
+  EXPECT_TRUE(eventually(keyboard_shown, 30000)) << "the pad was last";
   press(kButtonA);  // "1"
   press(kDpadDown);
   press(kButtonA);  // "Q"
@@ -300,11 +358,12 @@ TEST_F(DesktopPad, AGamePlayedToTheNameEntryTakesItsNameFromTheOnScreenKeyboard)
   pause_ms(80);
   press(kButtonA);      // "W" again
   press(kButtonStart);  // Enter
-  pause_ms(800);
-  EXPECT_EQ(count_colour(x_->picture(), board, kKeyboardChosen), 0) << "the keyboard stayed";
-  EXPECT_EQ(quellix::testing::read_file(game_ / "SCORE.DAT"),
-            "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;\r\nP5;600;"
-            "\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\n1QW;0;@");
+  EXPECT_TRUE(eventually([&] { return !keyboard_shown(); }, 30000)) << "the keyboard stayed";
+  const std::string entered =
+      "ONLY LOSERS CHEAT!;\r\nP1;1000;\r\nP2;900;\r\nP3;800;\r\nP4;700;\r\nP5;600;"
+      "\r\nP6;500;\r\nP7;400;\r\nP8;300;\r\nP9;200;\r\n1QW;0;@";
+  eventually([&] { return quellix::testing::read_file(game_ / "SCORE.DAT") == entered; }, 30000);
+  EXPECT_EQ(quellix::testing::read_file(game_ / "SCORE.DAT"), entered);
   // The keyboard's keys are in the recording as the keys a keyboard makes: replayed headless,
   // the game writes the same table.
   kill(game_pid_, SIGTERM);

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -17,7 +20,9 @@ extern char** environ;
 namespace quellix::scores::testing {
 
 ServerProcess::ServerProcess(const std::string& db, const std::vector<std::string>& options) {
-  std::vector<std::string> args{QUELLIX_SCORES, "--db", db, "--listen", "127.0.0.1:0"};
+  std::vector<std::string> args{QUELLIX_SCORES, "--db", db};
+  if (std::find(options.begin(), options.end(), "--listen") == options.end())
+    args.insert(args.end(), {"--listen", "127.0.0.1:0"});
   if (std::find(options.begin(), options.end(), "--data") == options.end())
     args.insert(args.end(), {"--data", QUELLIX_DATA_DIR});
   args.insert(args.end(), options.begin(), options.end());
@@ -68,6 +73,38 @@ ServerProcess::~ServerProcess() {
 
 std::string ServerProcess::log() const { return quellix::testing::read_file(dir_ / "stderr"); }
 
+namespace {
+
+// Whether every thread of the process is stopped: the signal is only sent when kill() returns,
+// and a thread that runs on meanwhile may still take a connection.
+bool all_stopped(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, ec)) {
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const std::string stat = quellix::testing::read_file(task.path() / "stat");
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] != 'T')
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+void ServerProcess::suspend() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGSTOP);
+  for (int tries = 0; tries < 3000 && !all_stopped(pid_); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ServerProcess::resume() {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 void ServerProcess::kill() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGKILL);
@@ -80,6 +117,8 @@ void ServerProcess::kill() {
 int ServerProcess::stop() {
   if (pid_ <= 0) return -1;
   ::kill(pid_, SIGTERM);
+  // A server still held would keep the signal until it ran again.
+  ::kill(pid_, SIGCONT);
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }

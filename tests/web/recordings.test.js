@@ -98,9 +98,16 @@ async function playAGame(page) {
   await until(virtualTime, page, `Quellix.stores > ${storesBefore} && !Quellix.storing`);
   await clickHeld(page, virtualTime, 160, 100);
   await keyHeld(page, virtualTime, 'Escape');
-  // An animation frame comes only with a picture of the page taken: then the canvas is drawn.
-  await page.screenshot();
-  assert.ok((await page.evaluate((menu) => likeness(menu), screens.menu)) >= 0.98);
+  // The menu, looked for until it is there rather than once after a fixed 300 ms: the stores
+  // of the game just ended run in real time beside it, and only the menu itself says the game
+  // has got there. An animation frame comes only with a picture of the page taken: then the
+  // canvas is drawn.
+  for (let waited = 0; ; waited += 100) {
+    await page.screenshot();
+    if ((await page.evaluate((menu) => likeness(menu), screens.menu)) >= 0.98) break;
+    assert.ok(waited < 5000, 'no menu after the Escape');
+    await virtualTime(100);
+  }
   const quit = await at(page, 60, 100);
   await page.mouse.move(quit.x, quit.y);
   await virtualTime(300);
