@@ -5,49 +5,38 @@
 // by the recorder's flushes, a second of the game's clock apart.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const { spawn, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 const {
-  guard, webBuild, serve, launch, screens, makeReferenceSite, prepareScreens, waitForScreen, clickScreen,
+  guard, headless, chromiumPath, closedNetwork, screens, servedPage, copyGameData, waitForScreen, clickScreen,
 } = require('./support');
 
 const viewport = { width: 960, height: 720 };
-const headless = path.join(webBuild, 'native', 'quellix-headless');
-const dataDir = path.join(webBuild, 'native', 'data');
 const keptLine = /^A game that was cut off when its tab closed was kept: (\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d(?:-\d+)?\.qrec)$/;
 
-let site;
-let server;
-let browser;
 let work;
 
-before(async () => {
-  site = makeReferenceSite();
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-cut-off-'));
-  server = await serve(site);
-  browser = await launch();
+const web = servedPage({
+  fill: () => {
+    work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-cut-off-'));
+  },
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
+after(() => {
   if (work && !process.env.KEEP) fs.rmSync(work, { recursive: true, force: true });
 });
 
 // noLocks: the page runs as in a browser without the Web Locks API.
 async function openPage(context, { noLocks = false, address = '' } = {}) {
-  const page = await context.newPage();
-  await page.setViewportSize(viewport);
-  if (noLocks) await page.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
-  page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-  await page.goto(server.url + address);
-  await prepareScreens(page);
+  const page = await web.openPage(context, address, async (fresh) => {
+    await fresh.setViewportSize(viewport);
+    if (noLocks) await fresh.addInitScript(() => Object.defineProperty(navigator, 'locks', { value: undefined }));
+  });
   await waitForScreen(page, screens.title);
   return page;
 }
@@ -96,9 +85,7 @@ async function notice(page) {
 
 // The headless host's replay of a recording, in a folder with the game's data.
 function replayHeadless(name, bytes) {
-  const folder = path.join(work, name);
-  fs.mkdirSync(folder, { recursive: true });
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
+  const folder = copyGameData(path.join(work, name));
   fs.writeFileSync(path.join(folder, 'game.qrec'), bytes);
   return spawnSync(headless, ['--replay', 'game.qrec'], { cwd: folder, encoding: 'utf8' });
 }
@@ -124,7 +111,7 @@ async function checkKept(page, unfinished, storedSize, label) {
 }
 
 test('a game whose tab closed in the middle is kept by the next page, and replays headless and in the page as far as it was kept', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await openPage(context);
     const id = await playUntilKept(page);
@@ -136,7 +123,7 @@ test('a game whose tab closed in the middle is kept by the next page, and replay
     const name = await checkKept(next, unfinished, stored, 'closed tab');
     // The page plays it too, to its end.
     const bytes = await next.evaluate((n) => Array.from(Module.FS.readFile(`/game/recordings/${n}`)), name);
-    fs.writeFileSync(path.join(site, 'cut-off.qrec'), Buffer.from(bytes));
+    fs.writeFileSync(path.join(web.site, 'cut-off.qrec'), Buffer.from(bytes));
     const watching = await openPage(context, { address: '?replay=cut-off.qrec' });
     await watching.waitForFunction(() => document.body.dataset.state === 'replay-ended', null, { timeout: 0 });
     assert.equal(await watching.evaluate(() => document.body.dataset.status), '0');
@@ -153,12 +140,9 @@ test('a game whose tab closed in the middle is kept by the next page, and replay
 // Chromium of our own on a profile folder, under Playwright over its debugging port, so that it
 // can be killed as a crash would end it and started again on the same profile.
 async function startOwnChromium(profile) {
-  const executable = process.env.CHROMIUM ||
-    execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-  const child = spawn(executable, [
+  const child = spawn(chromiumPath(), [
     '--headless=new', `--user-data-dir=${profile}`, '--remote-debugging-address=127.0.0.1',
-    '--remote-debugging-port=0', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', '--disable-quic',
+    '--remote-debugging-port=0', ...closedNetwork,
     // As Playwright launches it for a test run as root.
     ...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []),
     'about:blank',
@@ -198,7 +182,7 @@ test('a game whose browser was killed in the middle is kept when the browser sta
 });
 
 test("a page that opens while two tabs play takes neither game; once one tab closes, the next page takes that one alone", { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const first = await openPage(context);
     const firstId = await playUntilKept(first);
@@ -230,7 +214,7 @@ test("a page that opens while two tabs play takes neither game; once one tab clo
 });
 
 test('a game that ends as games do leaves no pieces in the storage, and no later page keeps it again', { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const page = await openPage(context);
     await playUntilKept(page);
@@ -251,7 +235,7 @@ test('a game that ends as games do leaves no pieces in the storage, and no later
 });
 
 test("without Web Locks a page keeps no game as it goes and takes none, not even a closed tab's", { timeout: guard }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
     const withLocks = await openPage(context);
     const id = await playUntilKept(withLocks);

@@ -9,7 +9,9 @@ const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { guard, headless, servedPage, copyGameData, recordScript, canvasRgb, pngRgb } = require('./support');
+const {
+  guard, headless, servedPage, copyGameData, recordScript, canvasRgb, pngRgb, standsAt, dragTimeline,
+} = require('./support');
 
 const viewport = { width: 960, height: 720 };
 
@@ -41,25 +43,6 @@ after(() => {
   if (work) fs.rmSync(work, { recursive: true, force: true });
 });
 
-// Paused where the replay says it stands at or after ms; the canvas then has that frame.
-async function standsAt(page, ms) {
-  await page.waitForFunction((m) => document.body.dataset.replay === 'paused' &&
-    Number(document.body.dataset.replayMomentMs) >= m && Number(document.body.dataset.replayMomentMs) < m + 100,
-  ms, { timeout: guard });
-  // An animation frame comes with a picture of the page: then the canvas is drawn.
-  await page.screenshot();
-  await page.screenshot();
-}
-
-async function drag(page, ms) {
-  await page.evaluate((m) => {
-    const timeline = document.getElementById('replay-timeline');
-    timeline.value = String(m);
-    timeline.dispatchEvent(new Event('input', { bubbles: true }));
-    timeline.dispatchEvent(new Event('change', { bubbles: true }));
-  }, ms);
-}
-
 test('the timeline and the keys move a paused replay to the very pictures of a straight replay', { timeout: guard * 3 }, async () => {
   const context = await web.browser.newContext({ viewport });
   try {
@@ -71,8 +54,7 @@ test('the timeline and the keys move a paused replay to the very pictures of a s
 
     // Forward past the capture, back before it, forward again: each a picture of its moment.
     for (const ms of moments) {
-      await drag(page, ms);
-      await standsAt(page, ms);
+      await dragTimeline(page, ms);
       assert.ok((await canvasRgb(page)).equals(await pngRgb(page, `at${ms}.png`)), `the timeline to ${ms} ms`);
     }
     // Home and Right: the start, then 5 s on from it.

@@ -4,17 +4,15 @@
 // host shows it at that moment. I (or the Input button) hides it and shows it again.
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { guard, webBuild, serve, launch, makeReferenceSite, prepareScreens, startTime } = require('./support');
+const { guard, headless, servedPage, copyGameData, recordScript, pngRgb, dragTimeline } = require('./support');
 
 const viewport = { width: 960, height: 720 };
-const headless = path.join(webBuild, 'native', 'quellix-headless');
-const dataDir = path.join(webBuild, 'native', 'data');
 
 // Into level 1, then the right button held for two seconds at (100, 60), and on a while.
 const script = [
@@ -25,47 +23,17 @@ const script = [
 const holding = 2600;
 const later = 6000;
 
-let site;
-let server;
-let browser;
-
-before(async () => {
-  site = makeReferenceSite();
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-replay-input-'));
-  for (const file of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, file), path.join(work, file));
-  fs.writeFileSync(path.join(work, 'script.txt'), script);
-  execFileSync(headless, ['--time', startTime, '--record', 'input.qrec', 'script.txt'], { cwd: work, stdio: 'pipe' });
-  execFileSync(headless, ['--replay', 'input.qrec', '--shot-at', String(holding), `at${holding}.png`], { cwd: work, stdio: 'pipe' });
-  for (const file of ['input.qrec', `at${holding}.png`]) fs.copyFileSync(path.join(work, file), path.join(site, file));
-  fs.rmSync(work, { recursive: true, force: true });
-  server = await serve(site);
-  browser = await launch();
+const web = servedPage({
+  fill: (site) => {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quellix-replay-input-'));
+    copyGameData(work);
+    fs.writeFileSync(path.join(work, 'script.txt'), script);
+    recordScript(work, 'script.txt', 'input.qrec');
+    execFileSync(headless, ['--replay', 'input.qrec', '--shot-at', String(holding), `at${holding}.png`], { cwd: work, stdio: 'pipe' });
+    for (const file of ['input.qrec', `at${holding}.png`]) fs.copyFileSync(path.join(work, file), path.join(site, file));
+    fs.rmSync(work, { recursive: true, force: true });
+  },
 });
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (site) fs.rmSync(site, { recursive: true, force: true });
-});
-
-// (As the replay controls' test does.) Paused where the replay says it stands at or after ms,
-// with that frame drawn.
-async function standsAt(page, ms) {
-  await page.waitForFunction((m) => document.body.dataset.replay === 'paused' &&
-    Number(document.body.dataset.replayMomentMs) >= m && Number(document.body.dataset.replayMomentMs) < m + 100,
-  ms, { timeout: guard });
-  await page.screenshot();
-  await page.screenshot();
-}
-
-async function jump(page, ms) {
-  await page.evaluate((m) => {
-    const timeline = document.getElementById('replay-timeline');
-    timeline.value = String(m);
-    timeline.dispatchEvent(new Event('change', { bubbles: true }));
-  }, ms);
-  await standsAt(page, ms);
-}
 
 // What the page shows of the input: the buttons held, the marks' layer (its opaque pixels by
 // colour, and whether it sits exactly over the picture), and the picture itself.
@@ -103,27 +71,15 @@ async function shown(page) {
   });
 }
 
-async function pngRgb(page, url) {
-  return page.evaluate(async (u) => {
-    const png = await readPng(u);
-    const rgb = [];
-    for (let i = 0; i < png.data.length; i += 4) rgb.push(png.data[i], png.data[i + 1], png.data[i + 2]);
-    return rgb;
-  }, url);
-}
-
 test("a replay shows the recorded buttons and clicks over its picture, never in it; I hides them and shows them again", { timeout: guard * 2 }, async () => {
-  const context = await browser.newContext({ viewport });
+  const context = await web.browser.newContext({ viewport });
   try {
-    const page = await context.newPage();
-    page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
-    await page.goto(`${server.url}?replay=input.qrec`);
-    await prepareScreens(page);
+    const page = await web.openPage(context, '?replay=input.qrec');
     await page.waitForFunction(() => document.body.dataset.replay === 'playing', null, { timeout: guard });
     await page.keyboard.press('Space');
     await page.waitForFunction(() => document.body.dataset.replay === 'paused', null, { timeout: guard });
 
-    await jump(page, holding);
+    await dragTimeline(page, holding);
     let now = await shown(page);
     assert.deepEqual(now.held, ['right']);
     assert.ok(now.buttonsVisible && now.overPicture);
@@ -131,7 +87,7 @@ test("a replay shows the recorded buttons and clicks over its picture, never in 
     // layer's pixels to one of the screen's, the square 16 across.
     assert.deepEqual(Object.keys(now.colours), ['40d0ff']);
     assert.deepEqual(now.box, { x0: 192, y0: 112, x1: 209, y1: 129 });
-    assert.deepEqual(now.picture, await pngRgb(page, `at${holding}.png`));
+    assert.deepEqual(now.picture, Array.from(await pngRgb(page, `at${holding}.png`)));
 
     await page.keyboard.press('KeyI');
     now = await shown(page);
@@ -143,7 +99,7 @@ test("a replay shows the recorded buttons and clicks over its picture, never in 
     assert.deepEqual(Object.keys(now.colours), ['40d0ff']);
     assert.equal(now.buttonsVisible, true);
 
-    await jump(page, later);
+    await dragTimeline(page, later);
     now = await shown(page);
     assert.deepEqual(now.held, []);
     assert.deepEqual(now.colours, {});

@@ -58,18 +58,17 @@ function chromiumPath() {
     .trim();
 }
 
+// A closed network: Chromium is told not to look for its services.
+const closedNetwork = [
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+  '--disable-quic',
+];
+
 function launch() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    // A closed network: Chromium is told not to look for its services.
-    args: [
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--disable-quic',
-    ],
-  });
+  return chromium.launch({ executablePath: chromiumPath(), args: closedNetwork });
 }
 
 // The game's data files in folder (made if need be), for the headless host to run there.
@@ -170,17 +169,19 @@ function makeReferenceSite() {
   return site;
 }
 
-// A new page of context at url, its errors said on the console.
-async function loadPageAt(context, url) {
+// A new page of context at url, its errors said on the console; setUp, when given, has the page
+// before it loads (its size, a script of its own to run first).
+async function loadPageAt(context, url, setUp) {
   const page = await context.newPage();
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  if (setUp) await setUp(page);
   await page.goto(url);
   return page;
 }
 
 // The same, with the reference pictures ready to compare the canvas with.
-async function openPageAt(context, url) {
-  const page = await loadPageAt(context, url);
+async function openPageAt(context, url, setUp) {
+  const page = await loadPageAt(context, url, setUp);
   await prepareScreens(page);
   return page;
 }
@@ -197,8 +198,8 @@ function servedPage({ make = makeReferenceSite, fill, ready } = {}) {
     server: null,
     browser: null,
     // A page at the site's address followed by address (a query, a fragment or a folder).
-    loadPage: (context, address = '') => loadPageAt(context, web.server.url + address),
-    openPage: (context, address = '') => openPageAt(context, web.server.url + address),
+    loadPage: (context, address = '', setUp) => loadPageAt(context, web.server.url + address, setUp),
+    openPage: (context, address = '', setUp) => openPageAt(context, web.server.url + address, setUp),
     // Puts table in the player's folder, as a previous game would have left it, from a page
     // opened as the file opens its own (open, taking the context).
     async storeTable(context, table, open = web.openPage) {
@@ -318,6 +319,28 @@ async function virtualClock(page) {
   return virtualTimeOn(await page.context().newCDPSession(page));
 }
 
+// Paused where the replay says it stands at or after ms; the canvas then has that frame.
+async function standsAt(page, ms) {
+  await page.waitForFunction((m) => document.body.dataset.replay === 'paused' &&
+    Number(document.body.dataset.replayMomentMs) >= m && Number(document.body.dataset.replayMomentMs) < m + 100,
+  ms, { timeout: guard });
+  // An animation frame comes with a picture of the page: then the canvas is drawn.
+  await page.screenshot();
+  await page.screenshot();
+}
+
+// A paused replay's timeline dragged to ms and let go, as the player does it; resolves once the
+// replay stands there.
+async function dragTimeline(page, ms) {
+  await page.evaluate((m) => {
+    const timeline = document.getElementById('replay-timeline');
+    timeline.value = String(m);
+    timeline.dispatchEvent(new Event('input', { bubbles: true }));
+    timeline.dispatchEvent(new Event('change', { bubbles: true }));
+  }, ms);
+  await standsAt(page, ms);
+}
+
 // From the title of a fresh page into a game that has run out of time, its name entry waiting;
 // the two minutes pass in virtual time.
 async function reachNameEntry(page) {
@@ -355,8 +378,9 @@ async function typeName(page, virtualTime, keys) {
 }
 
 module.exports = {
-  guard, root, webBuild, headless, dataDir, startTime, makeSite, serve, launch, copyGameData, runHeadless,
-  recordScript, scriptCases, definePngReader, lowTable, screens, makeReferenceSite, loadPageAt, openPageAt,
-  servedPage, prepareScreens, waitForScreen, gameFile, putTable, canvasRgb, pngRgb, screenPoint, clickScreen,
-  virtualTimeOn, virtualClock, reachNameEntry, waitForSave, press, typeName,
+  guard, root, webBuild, headless, dataDir, startTime, makeSite, serve, chromiumPath, closedNetwork, launch,
+  copyGameData, runHeadless, recordScript, scriptCases, definePngReader, lowTable, screens, makeReferenceSite,
+  loadPageAt, openPageAt, servedPage, prepareScreens, waitForScreen, gameFile, putTable, canvasRgb, pngRgb,
+  screenPoint, clickScreen, virtualTimeOn, virtualClock, standsAt, dragTimeline, reachNameEntry, waitForSave,
+  press, typeName,
 };

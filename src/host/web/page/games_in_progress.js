@@ -254,13 +254,7 @@
       size += bytes.length;
     }
     if (size === 0 || !Array.isArray(record.start) || record.start.length !== 6) return null;
-    var all = new Uint8Array(size);
-    var at = 0;
-    parts.forEach(function (part) {
-      all.set(part, at);
-      at += part.length;
-    });
-    return all;
+    return Module.concatBytes(parts);
   }
 
   Module.preRun = Module.preRun || [];

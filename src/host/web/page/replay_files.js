@@ -28,6 +28,9 @@
     return all;
   }
 
+  // The game in progress (games_in_progress.js, put in after this file) joins its pieces so too.
+  Module.concatBytes = concat;
+
   // The header's length (docs/replay.md), or 0 when bytes are no recording's.
   function headerLength(bytes) {
     var magic = 'QUELLIXR';
