@@ -57,6 +57,8 @@ function startScores(folder, origin) {
       if (m) resolve({ url: `http://127.0.0.1:${m[1]}`, close: () => server.kill() });
     });
     server.on('exit', (code) => reject(new Error(`quellix-scores ended (${code}): ${err}`)));
+    // A program that is not there (the debug build not made) says so instead of being waited for.
+    server.on('error', (error) => reject(new Error(`quellix-scores could not be started (${scoresProgram}): ${error.message}`)));
   });
 }
 
