@@ -112,10 +112,13 @@ GameWindow::GameWindow(SDL_Window* window) : window_(window) {
   read_refresh_rate();
   remember_windowed_place();
   x11_ = X11Present::attach(window_);
+  input_watch_ = X11InputWatch::attach(window_);
 }
 
 GameWindow::~GameWindow() {
-  x11_.reset();  // before the window and the display it is on
+  // Before the window and the display they are on.
+  input_watch_.reset();
+  x11_.reset();
   if (staging_) SDL_FreeSurface(staging_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
