@@ -100,6 +100,7 @@ class GameWindow {
   std::vector<SDL_Rect> rects_;
   std::unique_ptr<X11Present> x11_;             // on an X server: presents that do not wait for it
   std::unique_ptr<X11InputWatch> input_watch_;  // on an X server
+  bool on_shared_ = false;                      // the last present drew on x11_'s shared surface
 };
 
 }  // namespace quellix::sdl
