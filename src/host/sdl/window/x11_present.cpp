@@ -35,9 +35,6 @@ struct X11Present::X {
 namespace {
 
 #if defined(QUELLIX_HAVE_XSHM)
-// Xlib's output buffer: image requests up to this much go out in one write.
-constexpr std::size_t kInlineBytes = 16000;
-
 // Whether the server refused the segment: it says so in an error, not in an answer.
 bool refused = false;
 int note_refusal(Display*, XErrorEvent*) {
@@ -171,14 +168,7 @@ bool X11Present::put(SDL_Surface* surface, const SDL_Rect* rects, int count) {
            r.y + r.h <= surface->h;
   };
 #if defined(QUELLIX_HAVE_XSHM)
-  std::size_t bytes = 0;
-  for (int i = 0; i < count; ++i)
-    if (inside(rects[i])) bytes += static_cast<std::size_t>(rects[i].w) * rects[i].h * 4;
-  // The server puts a rectangle of a shared image through a copy between drawables, which costs
-  // it more for each one than a plain image does; a present whose pixels fit in Xlib's buffer
-  // (most of play's: a few stars, the clock) goes out in one write either way, and so goes as
-  // plain images. Larger ones (many balls) are not copied through the socket.
-  if (surface == x_->shared && bytes > kInlineBytes) {
+  if (surface == x_->shared) {
     // Each request names a rectangle of the segment; the pixels stay where they are.
     for (int i = 0; i < count; ++i) {
       const SDL_Rect& r = rects[i];
