@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CPU use of the desktop program next to a bare SDL2 loop, side by side on one virtual X server.
 #
-#   bench/desktop_cpu.sh [BUILD_DIR]      (default: build/release)
+#   bench/desktop_cpu.sh [BUILD_DIR [OTHER_BUILD_DIR]]      (default: build/release)
 #
 # Needs Xvfb; xdotool for the runs past the title (without it they are skipped). Every program
 # runs alone, at the default window size 960 x 720, for WARMUP seconds and then MEASURE seconds;
@@ -9,17 +9,24 @@
 # core, for the program and for the X server drawing its window. ROUNDS (default 1) repeats the
 # short runs, interleaved, so that a slow moment of the machine does not fall on one program
 # only (ROUNDS=0 leaves them out); LONG=0 leaves out the run that plays level 1 until its clock runs out (two minutes).
+#
+# With OTHER_BUILD_DIR (the program as it was, say, built from an older commit in a folder of
+# its own) each state of the short runs is measured for that build's quellix right before this
+# one's, in every round, so that both see the same moments of the machine; its lines are marked
+# "(other)". The bare loops are this build's. With more than one round the medians follow, each
+# with the program and X server's sum against the bare surface loop's sum.
 set -euo pipefail
 source "$(dirname "$0")/virtual_display.sh"
 
 build=${1:-build/release}
+other=${2:-}
 warmup=${WARMUP:-3}
 measure=${MEASURE:-10}
 rounds=${ROUNDS:-1}
 long=${LONG:-1}
 quellix=$build/quellix
 bare=$build/bare_loop
-for f in "$quellix" "$bare" "$build/data/pics2.pcx"; do
+for f in "$quellix" "$bare" "$build/data/pics2.pcx" ${other:+"$other/quellix"}; do
   [[ -e $f ]] || { echo "desktop_cpu: $f is missing; build the project first" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "desktop_cpu: Xvfb is not installed" >&2; exit 1; }
@@ -113,10 +120,38 @@ measure_then() {
   report "$label" $((p1 - p0)) $((x1 - x0)) $((w1 - w0))
 }
 
-# report LABEL PROGRAM_TICKS SERVER_TICKS WAKEUPS
+# report LABEL PROGRAM_TICKS SERVER_TICKS WAKEUPS; the figures are kept for the medians too.
 report() {
   awk -v l="$1" -v p="$2" -v x="$3" -v w="$4" -v hz="$hz" -v s="$measure" \
-    'BEGIN { printf "%-34s %7.1f %7.1f %9.0f\n", l, 100 * p / hz / s, 100 * x / hz / s, w / s }'
+    'BEGIN { printf "%-34s %7.1f %7.1f %9.0f\n", l, 100 * p / hz / s, 100 * x / hz / s, w / s }' |
+    tee -a "$work/figures"
+}
+
+# medians: per label, the median of each column over the rounds, and program + X server against
+# the bare surface loop's program + X server.
+medians() {
+  echo "medians of $rounds rounds; last column: program + X server against the bare surface loop's"
+  awk '{
+      label = $1
+      for (i = 2; i <= NF - 3; ++i) label = label " " $i
+      if (!(label in count)) order[++labels] = label
+      k = ++count[label]; p[label, k] = $(NF - 2); x[label, k] = $(NF - 1); w[label, k] = $NF
+    }
+    function median(a, label, n,   i, j, t, v) {
+      for (i = 1; i <= n; ++i) v[i] = a[label, i]
+      for (i = 2; i <= n; ++i) for (j = i; j > 1 && v[j - 1] > v[j]; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+    }
+    END {
+      bare = "bare loop, window surface"
+      floor = (bare in count) ? median(p, bare, count[bare]) + median(x, bare, count[bare]) : 0
+      for (i = 1; i <= labels; ++i) {
+        l = order[i]; n = count[l]
+        mp = median(p, l, n); mx = median(x, l, n); mw = median(w, l, n)
+        if (floor > 0) printf "%-34s %7.2f %7.2f %9.0f %7.2fx\n", l, mp, mx, mw, (mp + mx) / floor
+        else printf "%-34s %7.2f %7.2f %9.0f\n", l, mp, mx, mw
+      }
+    }' "$work/figures"
 }
 
 stop_run() {
@@ -139,15 +174,25 @@ fresh_game() {
   cp "$build/data/pics2.pcx" "$build/data/bg2.pcx" "$build/data/SCORE.DAT" "$game/"
   rm -rf "$XDG_CONFIG_HOME"
 }
+# measure_game LABEL PREPARE: the state for the other build's program (when given), then this
+# build's, each from a fresh game folder.
+measure_game() {
+  local label=$1 prepare=$2
+  if [[ -n $other ]]; then
+    fresh_game
+    measure "$label (other)" "$prepare" -- "$other/quellix" --dir "$game"
+  fi
+  fresh_game
+  measure "$label" "$prepare" -- "$quellix" --dir "$game"
+}
 for round in $(seq "$rounds"); do
   [[ $rounds == 1 ]] || echo "round $round"
-  fresh_game
-  measure "quellix, title screen" "" -- "$quellix" --dir "$game"
+  measure_game "quellix, title screen" ""
   if command -v xdotool >/dev/null; then
-    measure "quellix, playing level 1" start_play -- "$quellix" --dir "$game"
-    measure "quellix, 31 balls (level 30)" many_balls -- "$quellix" --dir "$game"
-    measure "quellix, menu open" open_menu -- "$quellix" --dir "$game"
-    measure "quellix, paused in play" pause_play -- "$quellix" --dir "$game"
+    measure_game "quellix, playing level 1" start_play
+    measure_game "quellix, 31 balls (level 30)" many_balls
+    measure_game "quellix, menu open" open_menu
+    measure_game "quellix, paused in play" pause_play
   else
     echo "quellix past the title: skipped (no xdotool)"
   fi
@@ -170,3 +215,4 @@ if [[ $long == 1 ]] && command -v xdotool >/dev/null; then
   measure_then "quellix, game-over message box" to_game_over_box
   stop_run
 fi
+if [[ $rounds -gt 1 ]]; then medians; fi

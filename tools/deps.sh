@@ -22,13 +22,14 @@ done
 
 # Building and playing: the compiler, CMake, SDL2 for the window, libpng for screenshots and
 # animated PNGs, giflib for GIFs of a replay, zlib for the recordings, CLI11 for the command
-# lines, Xlib for asking whether a window manager runs; and the world table (quellix --submit,
+# lines, Xlib for asking whether a window manager runs and for presenting to the X server
+# itself, libXext for doing that from shared memory; and the world table (quellix --submit,
 # and the server quellix-scores that one build makes beside the game): cpp-httplib for HTTP,
 # nlohmann's JSON, SQLite for the table, OpenSSL's libcrypto for the recordings' SHA-256 (and
 # httplib's https); libpqxx for a table in
 # PostgreSQL, where several servers share one.
 packages=(cmake make g++ pkg-config libsdl2-dev libpng-dev libgif-dev zlib1g-dev libcli11-dev
-  libx11-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libpqxx-dev)
+  libx11-dev libxext-dev libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libssl-dev libpqxx-dev)
 # The web page: its compiler and a file server.
 [ "$job" = play ] || packages+=(emscripten python3)
 if [ "$job" = test ]; then

@@ -62,13 +62,17 @@ void stop(pid_t& pid) {
   pid = -1;
 }
 
-bool start_virtual_display(int width, int height, pid_t& server) {
+bool start_virtual_display(int width, int height, pid_t& server,
+                           const std::vector<std::string>& options) {
   // The server picks a free display and tells its number on the descriptor it is given.
   int fds[2];
   if (pipe(fds) != 0) return false;
-  server = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                  std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp"},
-                 {}, fds[1]);
+  std::vector<std::string> args = {
+      "Xvfb",      "-displayfd", std::to_string(fds[1]),
+      "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+      "-nolisten", "tcp"};
+  args.insert(args.end(), options.begin(), options.end());
+  server = spawn(args, {}, fds[1]);
   close(fds[1]);
   std::string number;
   char c = 0;

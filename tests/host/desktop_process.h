@@ -26,8 +26,10 @@ int wait_for(pid_t& pid);
 void stop(pid_t& pid);
 
 // Starts Xvfb with one screen of width x height on a free display and points $DISPLAY at it, for
-// SDL's X11 driver; server is its process. False when the server did not say its display.
-bool start_virtual_display(int width, int height, pid_t& server);
+// SDL's X11 driver; server is its process, options more of the server's own. False when the
+// server did not say its display.
+bool start_virtual_display(int width, int height, pid_t& server,
+                           const std::vector<std::string>& options = {});
 
 // Waits until ready() holds, looking every 50 ms; false when it never did within ms.
 bool eventually(const std::function<bool()>& ready, int ms = 5000);

@@ -85,7 +85,7 @@ class DesktopOnBareX : public ::testing::Test {
   void SetUp() override {
     if (!on_path("Xvfb") || !on_path("xdotool"))
       GTEST_SKIP() << "needs Xvfb and xdotool (tools/deps.sh --test installs them)";
-    ASSERT_TRUE(quellix::testing::start_virtual_display(kScreenW, kScreenH, xvfb_))
+    ASSERT_TRUE(quellix::testing::start_virtual_display(kScreenW, kScreenH, xvfb_, server_options_))
         << "Xvfb did not start";
     setenv("XDG_CONFIG_HOME", (home_.path() / "config").c_str(), 1);
     x_ = std::make_unique<quellix::testing::XScreen>();
@@ -133,6 +133,7 @@ class DesktopOnBareX : public ::testing::Test {
     return files;
   }
 
+  std::vector<std::string> server_options_;  // more of Xvfb's own, set before SetUp
   TempDir home_;
   TempDir game_;
   pid_t xvfb_ = -1;
@@ -208,6 +209,31 @@ TEST_F(DesktopOnBareX, PauseStopsTheGameUnderASignAndTheScreenshotKeyWritesTheSc
   const Picture resumed = screen();
   EXPECT_NE(resumed.rgb, paused.rgb) << "still standing still";
   EXPECT_EQ(count_colour(resumed, sign, kPauseSignLetters), 0) << "the sign stayed";
+}
+
+// A server that shares no memory with the program (as one on another machine): the window gets
+// its picture through plain image requests, and shows the same.
+class DesktopOnBareXWithoutSharedMemory : public DesktopOnBareX {
+ protected:
+  DesktopOnBareXWithoutSharedMemory() { server_options_ = {"-extension", "MIT-SHM"}; }
+};
+
+TEST_F(DesktopOnBareXWithoutSharedMemory, TheWindowShowsTheGamesScreenAsWithSharedMemory) {
+  start();
+  const WindowPlace w = window();
+  xdotool("click 1");  // past the title: the balls move, the stars drift, the clock runs
+  pause_ms(1000);
+  const Picture playing = screen();
+  pause_ms(300);
+  ASSERT_NE(screen().rgb, playing.rgb) << "the game is not running";
+  xdotool("key Pause");
+  pause_ms(400);
+  const Picture paused = screen();
+  xdotool("key F12");
+  ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
+  const fs::path file = screenshots().front();
+  ASSERT_TRUE(eventually([&] { return read_png(file).width == kScreenshotWidth; }));
+  expect_screen_shows(paused, w.rect, read_png(file), pause_sign_rect(w.rect));
 }
 
 TEST_F(DesktopOnBareX, TheSameSignShowsWhileTheWindowHasNoFocus) {

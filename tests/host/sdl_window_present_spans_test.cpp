@@ -42,6 +42,32 @@ TEST(ChangedSpans, SplitOnlyWhereEnoughUnchangedBytesLieBetween) {
   }
 }
 
+TEST(ChangedSpans, FindAChangeInEveryColumnOfRowsOfAnyWidth) {
+  // Rows of every width up to past two words of eight bytes, a single byte changed in each
+  // column in turn, on the last of three rows: the span is that byte, wherever it lies against
+  // the words the comparison steps over.
+  for (int width = 1; width <= 20; ++width) {
+    for (int x = 0; x < width; ++x) {
+      std::vector<std::uint8_t> shown(static_cast<std::size_t>(width * 3), 9);
+      std::vector<std::uint8_t> next = shown;
+      next[static_cast<std::size_t>(2 * width + x)] = 10;
+      const std::vector<RowSpan> expected = {{2, x, x + 1}};
+      EXPECT_EQ(changed_spans(shown.data(), next.data(), width, 3), expected)
+          << "width " << width << ", column " << x;
+    }
+  }
+}
+
+TEST(ChangedSpans, AnswerTheSameIntoARowSpanListThatHeldAnotherFramesSpans) {
+  constexpr int kW = 40;
+  std::vector<std::uint8_t> shown(kW * 2, 0);
+  std::vector<std::uint8_t> next = shown;
+  next[kW + 30] = 1;
+  std::vector<RowSpan> spans = {{0, 0, 5}, {1, 2, 3}};
+  changed_spans(shown.data(), next.data(), kW, 2, spans);
+  EXPECT_EQ(spans, (std::vector<RowSpan>{{1, 30, 31}}));
+}
+
 TEST(ChangedSpans, ComeTopToBottomAndLeftToRight) {
   constexpr int kW = 64;
   std::vector<std::uint8_t> shown(kW * 4, 0);

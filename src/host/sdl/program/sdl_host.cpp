@@ -20,6 +20,9 @@ namespace {
 // The game enters the PC thousands of times a second in some loops; asking the window system
 // for events once a millisecond is as responsive and costs far less.
 constexpr std::uint64_t kPumpIntervalUs = 1000;
+// While nothing comes from the window system, SDL is still asked this often, for what only it
+// knows of.
+constexpr std::uint64_t kQuietPumpUs = 50000;
 // How long a note stays in the title bar.
 constexpr std::uint64_t kTitleNoteUs = 4000000;
 constexpr const char* kTitle = "Quellix";
@@ -166,7 +169,16 @@ void SdlHost::sleep_until_real(std::uint64_t real_deadline_us) {
 
 void SdlHost::pump() {
   const std::uint64_t real = real_us();
-  if (last_pump_us_ != 0 && real - last_pump_us_ < kPumpIntervalUs) return;
+  if (last_look_us_ != 0 && real - last_look_us_ < kPumpIntervalUs) return;
+  last_look_us_ = real;
+  // SDL is asked only when it may have something: the window system sent input, SDL's own queue
+  // holds an event (a pad plugged in, a window change the program made), or a pad is plugged in,
+  // whose state SDL reads only when asked. What SDL keeps to itself otherwise (a window's focus
+  // settling, a pad plugged in, Ctrl+C on the terminal) is still seen a moment later.
+  const bool quiet = last_pump_us_ != 0 && real - last_pump_us_ < kQuietPumpUs &&
+                     pad_.pads() == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) &&
+                     !window_.input_may_be_waiting();
+  if (quiet) return;
   last_pump_us_ = real;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event);

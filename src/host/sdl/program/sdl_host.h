@@ -99,7 +99,8 @@ class SdlHost : public pc::Host {
   ReplayOverlay overlay_;
   Clock::time_point start_ = Clock::now();
   common::PausedClock clock_;
-  std::uint64_t last_pump_us_ = 0;
+  std::uint64_t last_look_us_ = 0;         // real time SDL or the window system was last looked at
+  std::uint64_t last_pump_us_ = 0;         // real time SDL was last asked for events
   std::uint64_t next_present_us_ = 0;      // real time
   std::uint64_t title_note_until_us_ = 0;  // real time; 0: the title is the plain one
   bool idling_ = false;                    // the last wait was idle(), not wait_until()

@@ -112,10 +112,13 @@ GameWindow::GameWindow(SDL_Window* window) : window_(window) {
   read_refresh_rate();
   remember_windowed_place();
   x11_ = X11Present::attach(window_);
+  input_watch_ = X11InputWatch::attach(window_);
 }
 
 GameWindow::~GameWindow() {
-  x11_.reset();  // before the window and the display it is on
+  // Before the window and the display they are on.
+  input_watch_.reset();
+  x11_.reset();
   if (staging_) SDL_FreeSurface(staging_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -279,12 +282,21 @@ void GameWindow::redraw_everything(SDL_Surface* surface, SDL_Surface* target) {
 }
 
 void GameWindow::present(const pc::Frame& frame, const std::vector<RowSpan>& changed) {
-  // The surface has the drawable's size at this moment, whatever the window was asked to be.
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w <= 0 || surface->h <= 0) {
+  // The window surface has the drawable's size at this moment, whatever the window was asked to
+  // be.
+  SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+  if (!window_surface || window_surface->w <= 0 || window_surface->h <= 0) {
     redraw_ = true;  // minimised, or being resized: what changed meanwhile is not on it
     return;
   }
+  // On an X server that shares memory with the program the picture is drawn where the server
+  // reads it itself (x11_present.h); a surface made anew holds nothing yet.
+  bool fresh = false;
+  SDL_Surface* shared =
+      x11_ ? x11_->shared_surface(window_surface->w, window_surface->h, fresh) : nullptr;
+  if (fresh || (shared != nullptr) != on_shared_) redraw_ = true;
+  on_shared_ = shared != nullptr;
+  SDL_Surface* surface = shared ? shared : window_surface;
   const bool new_staging = !staging_ || staging_->w != surface->w || staging_->h != surface->h;
   std::string error;
   SDL_Surface* target = draw_surface(surface, staging_, error);

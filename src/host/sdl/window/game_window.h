@@ -24,6 +24,7 @@
 #include "scaler.h"
 #include "settings.h"
 #include "viewport.h"
+#include "x11_input_watch.h"
 #include "x11_present.h"
 
 namespace quellix::sdl {
@@ -62,6 +63,9 @@ class GameWindow {
   // The picture area in window coordinates, the units mouse events come in (on a HiDPI screen
   // these are not the drawable's pixels).
   common::Rect picture_in_window() const;
+  // Whether the window system may have input or news of the window for SDL: false only where
+  // it can tell without asking SDL (on an X server) that SDL would find nothing.
+  bool input_may_be_waiting() const { return !input_watch_ || input_watch_->input_waiting(); }
   // Presents a second worth making: the display's refresh rate.
   int refresh_hz() const { return refresh_hz_; }
   // What to remember for the next run: the windowed size and place, even while fullscreen.
@@ -94,7 +98,9 @@ class GameWindow {
   Scaler scaler_;
   std::vector<common::Rect> drawn_;
   std::vector<SDL_Rect> rects_;
-  std::unique_ptr<X11Present> x11_;  // on an X server: presents that do not wait for it
+  std::unique_ptr<X11Present> x11_;             // on an X server: presents that do not wait for it
+  std::unique_ptr<X11InputWatch> input_watch_;  // on an X server
+  bool on_shared_ = false;                      // the last present drew on x11_'s shared surface
 };
 
 }  // namespace quellix::sdl

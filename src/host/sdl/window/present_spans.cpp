@@ -14,10 +14,23 @@ namespace {
 constexpr int kW = 320;
 constexpr int kH = 200;
 
-std::vector<RowSpan> whole_rows(int height, int width) {
-  std::vector<RowSpan> spans;
+void whole_rows(int height, int width, std::vector<RowSpan>& spans) {
+  spans.clear();
   for (int row = 0; row < height; ++row) spans.push_back({row, 0, width});
-  return spans;
+}
+
+// The first column from x on where a and b differ, or width: eight bytes at a time while they
+// agree, since a changed row is still mostly unchanged.
+int next_difference(const std::uint8_t* a, const std::uint8_t* b, int x, int width) {
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t wa = 0;
+    std::uint64_t wb = 0;
+    std::memcpy(&wa, a + x, 8);
+    std::memcpy(&wb, b + x, 8);
+    if (wa != wb) break;
+  }
+  while (x < width && a[x] == b[x]) ++x;
+  return x;
 }
 
 }  // namespace
@@ -25,6 +38,13 @@ std::vector<RowSpan> whole_rows(int height, int width) {
 std::vector<RowSpan> changed_spans(const std::uint8_t* shown, const std::uint8_t* next, int width,
                                    int height, int gap) {
   std::vector<RowSpan> spans;
+  changed_spans(shown, next, width, height, spans, gap);
+  return spans;
+}
+
+void changed_spans(const std::uint8_t* shown, const std::uint8_t* next, int width, int height,
+                   std::vector<RowSpan>& spans, int gap) {
+  spans.clear();
   const auto w = static_cast<std::size_t>(width);
   for (int row = 0; row < height; ++row) {
     const std::uint8_t* a = shown + static_cast<std::size_t>(row) * w;
@@ -33,7 +53,7 @@ std::vector<RowSpan> changed_spans(const std::uint8_t* shown, const std::uint8_t
     if (std::memcmp(a, b, w) == 0) continue;
     int x = 0;
     while (x < width) {
-      while (x < width && a[x] == b[x]) ++x;
+      x = next_difference(a, b, x, width);
       if (x == width) break;
       const int x0 = x;
       int last = x;  // last changed byte of this span
@@ -43,7 +63,6 @@ std::vector<RowSpan> changed_spans(const std::uint8_t* shown, const std::uint8_t
       x = last + 1;
     }
   }
-  return spans;
 }
 
 std::vector<Rect> join_rects(const std::vector<Rect>& rects) {
@@ -87,14 +106,15 @@ std::vector<Rect> join_rects(const std::vector<Rect>& rects) {
   return out;
 }
 
-std::vector<RowSpan> DisplayTracker::update_graphics(const std::uint8_t* screen,
-                                                     const std::uint8_t* dac, pc::Frame& frame) {
+const std::vector<RowSpan>& DisplayTracker::update_graphics(const std::uint8_t* screen,
+                                                            const std::uint8_t* dac,
+                                                            pc::Frame& frame) {
   const bool same_palette = graphics_ && std::memcmp(dac_.data(), dac, dac_.size()) == 0;
   const bool same_frame = frame.width == kW && frame.height == kH &&
                           frame.rgb.size() == static_cast<std::size_t>(kW * kH);
   if (same_palette && same_frame) {
-    auto spans = changed_spans(shown_.data(), screen, kW, kH);
-    for (const RowSpan& s : spans) {
+    changed_spans(shown_.data(), screen, kW, kH, spans_);
+    for (const RowSpan& s : spans_) {
       const std::size_t at = static_cast<std::size_t>(s.row) * kW;
       for (int x = s.x0; x < s.x1; ++x) {
         const std::uint8_t v = screen[at + static_cast<std::size_t>(x)];
@@ -102,7 +122,7 @@ std::vector<RowSpan> DisplayTracker::update_graphics(const std::uint8_t* screen,
         frame.rgb[at + static_cast<std::size_t>(x)] = lut_[v];
       }
     }
-    return spans;
+    return spans_;
   }
   // A new palette changes any pixel anywhere: the whole picture, converted afresh.
   std::copy_n(dac, dac_.size(), dac_.begin());
@@ -114,7 +134,8 @@ std::vector<RowSpan> DisplayTracker::update_graphics(const std::uint8_t* screen,
   for (std::size_t i = 0; i < shown_.size(); ++i) frame.rgb[i] = lut_[shown_[i]];
   graphics_ = true;
   rendered_.clear();
-  return whole_rows(kH, kW);
+  whole_rows(kH, kW, spans_);
+  return spans_;
 }
 
 bool DisplayTracker::shows(const std::uint8_t* screen, const std::uint8_t* dac) const {

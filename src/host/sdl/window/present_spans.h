@@ -26,6 +26,9 @@ inline constexpr int kSpanGap = 16;
 // gap unchanged bytes lie between them.
 std::vector<RowSpan> changed_spans(const std::uint8_t* shown, const std::uint8_t* next, int width,
                                    int height, int gap = kSpanGap);
+// The same into spans (emptied first), which keeps its room from one present to the next.
+void changed_spans(const std::uint8_t* shown, const std::uint8_t* next, int width, int height,
+                   std::vector<RowSpan>& spans, int gap = kSpanGap);
 
 // Joins rectangles that come top to bottom (each row's left to right, rows in one band of
 // equal height, as the scaler returns them) into fewer: a rectangle joins one that ends where it
@@ -39,8 +42,9 @@ class DisplayTracker {
   // The graphics screen: 320 x 200 bytes and the 768-byte six-bit palette. Converts only the
   // changed spans into frame; a new palette, or a frame last filled otherwise, is converted and
   // reported whole.
-  std::vector<RowSpan> update_graphics(const std::uint8_t* screen, const std::uint8_t* dac,
-                                       pc::Frame& frame);
+  // The spans stay valid until the next update.
+  const std::vector<RowSpan>& update_graphics(const std::uint8_t* screen, const std::uint8_t* dac,
+                                              pc::Frame& frame);
   // Any other mode: frame has just been rendered in full; returns the rows that differ from
   // the last frame reported.
   std::vector<RowSpan> update_rendered(const pc::Frame& frame);
@@ -54,6 +58,7 @@ class DisplayTracker {
   std::array<std::uint8_t, 768> dac_{};
   std::array<std::uint32_t, 256> lut_{};
   std::vector<std::uint32_t> rendered_;  // the last frame of another mode
+  std::vector<RowSpan> spans_;           // what the last update_graphics found
 };
 
 }  // namespace quellix::sdl
