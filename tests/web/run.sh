@@ -14,4 +14,4 @@ if [ -z "${QUELLIX_SCORES_BIN:-}" ]; then
 fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js touch.test.js web_sh.test.js world_table.test.js recordings.test.js replay_controls.test.js
+node --test pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js touch.test.js web_sh.test.js world_table.test.js recordings.test.js replay_controls.test.js still.test.js
