@@ -163,7 +163,7 @@ const stillStates = [
 ];
 
 for (const state of stillStates) {
-  test(`${state.name} left alone wakes the program about twice a second and reads no pad between looks`, { timeout: guard * 2 }, async () => {
+  test(`${state.name} left alone wakes the program at most about twice a second and reads no pad between looks`, { timeout: guard * 2 }, async () => {
     const context = await browser.newContext({ viewport });
     try {
       const page = await openPage(context);
