@@ -206,7 +206,9 @@ async function measure(label) {
     await measure('page: playing level 1, recorded');
     await player.keyboard.press('Escape');
     await sleep(1);
-    await player.mouse.click(190, 362); // the menu's QUIT
+    // The menu's QUIT, wherever the page put the picture.
+    const box = await player.locator('#screen').boundingBox();
+    await player.mouse.click(box.x + (60 * box.width) / 320, box.y + (97 * box.height) / 200);
     await player.waitForFunction(() => document.body.dataset.state === 'over');
     const recording = await player.evaluate(() => Array.from(Module.FS.readFile(Quellix.keptRecording)));
     fs.writeFileSync(path.join(site, 'bench.qrec'), Buffer.from(recording));

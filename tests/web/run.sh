@@ -14,4 +14,8 @@ if [ -z "${QUELLIX_SCORES_BIN:-}" ]; then
 fi
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js touch.test.js web_sh.test.js world_table.test.js recordings.test.js cut_off_games.test.js replay_controls.test.js replay_input.test.js
+# Each file runs a Chromium of its own, some of them several pages at once: half the machine's
+# processors at a time keeps every page's timers on time, where one file per processor made a
+# busy machine miss them.
+jobs=$(( ${JOBS:-$(nproc)} / 2 ))
+node --test --test-concurrency=$(( jobs > 0 ? jobs : 1 )) pixels.test.js page.test.js storage.test.js loading.test.js offline.test.js pad.test.js touch.test.js web_sh.test.js world_table.test.js recordings.test.js cut_off_games.test.js replay_controls.test.js replay_input.test.js still.test.js

@@ -69,6 +69,7 @@ EM_JS(int, js_read_pad, (double* axes, int* buttons), {
   HEAP32[buttons >> 2] = pad.buttons;
   return 1;
 });
+EM_JS(void, js_watch_pads, (int on), { Quellix.watchPads(!!on); });
 EM_JS(void, js_set_keyboard_keys, (const char* rows), { Quellix.setKeyboardKeys(UTF8ToString(rows)); });
 EM_JS(void, js_show_keyboard, (int row, int column), { Quellix.showKeyboard(row, column); });
 EM_JS(void, js_show_name_entry, (int shown), { Quellix.showNameEntry(!!shown); });
@@ -127,6 +128,7 @@ bool read_pad(common::PadReading& reading) {
   reading.buttons = static_cast<std::uint32_t>(buttons);
   return true;
 }
+void watch_pads(bool on) { js_watch_pads(on ? 1 : 0); }
 void set_keyboard_keys(const std::string& rows) { js_set_keyboard_keys(rows.c_str()); }
 void show_keyboard(int row, int column) { js_show_keyboard(row, column); }
 void show_name_entry(bool shown) { js_show_name_entry(shown ? 1 : 0); }

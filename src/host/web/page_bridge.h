@@ -79,6 +79,9 @@ void script_finished(int status, const std::string& message);
 // The page's game controllers as they are now (the Gamepad API's standard layout); false when
 // none is connected.
 bool read_pad(common::PadReading& reading);
+// Whether the page reads the pads from now on: while it does, the browser looks at them many
+// times a second on a thread of its own. Off, read_pad finds none.
+void watch_pads(bool on);
 // The on-screen keyboard's keys, a row a line, labels apart by a space.
 void set_keyboard_keys(const std::string& rows);
 // The on-screen keyboard on the page with the key at (row, column) chosen, or off it (-1).

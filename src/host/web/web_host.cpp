@@ -16,13 +16,15 @@ namespace {
 constexpr int kIdleMs = 1;
 // The longest one wait of the game's is cut into.
 constexpr int kPausedMs = 50;
+// A loop that waits for the player and is not settled yet goes on about once a display frame.
+constexpr std::uint64_t kSettleUs = 16000;
 // The PC timer's tick (65,536 / 1,193,182 s): a loop that idles can look at no clock but the
 // time of day, which shows nothing new sooner.
 constexpr std::uint64_t kTimerTickUs = 54925;
-// A pad sends the page no events and is only read, at each step: with one connected, a loop
-// that waits for the player still looks at it about once a display frame.
-constexpr std::uint64_t kPadLookUs = 16000;
 constexpr int kGraphicsMode = 19;
+// A loop that waits for the player is woken at least this often, were nothing else due (the
+// looks for a pad come as often).
+constexpr std::uint64_t kLongestWaitMs = 1000;
 // The longest the game may keep the page without a turn, were some loop never to wait.
 constexpr double kBreathMs = 50;
 
@@ -41,29 +43,44 @@ std::uint64_t WebHost::real_us() const {
   return static_cast<std::uint64_t>((page_now_ms() - start_ms_) * 1000.0);
 }
 
-std::uint64_t WebHost::now_us() { return clock_.now_us(real_us()); }
+std::uint64_t WebHost::machine_us() const { return clock_.now_us(real_us()); }
+
+std::uint64_t WebHost::now_us() {
+  clock_looked_ = true;
+  return machine_us();
+}
+
+std::uint64_t WebHost::peek_now_us() { return machine_us(); }
 
 void WebHost::poll() {
-  take_events();
-  if (!clock_.paused() && pad_.step(input_, now_us()) == WebPad::Action::kLastGone) away();
-  if (!clock_.paused()) typed_.step(input_, now_us());
-  input_.deliver(now_us());
+  if (take_events()) delivered_ = true;
+  if (!clock_.paused() && pad_.step(input_, machine_us()) == WebPad::Action::kLastGone) away();
+  if (!clock_.paused()) {
+    if (typed_.next_due_us() <= machine_us()) delivered_ = true;
+    typed_.step(input_, machine_us());
+  }
+  if (input_.next_due_us() <= machine_us()) delivered_ = true;
+  input_.deliver(machine_us());
   present_if_due();
   breathe();
 }
 
 void WebHost::wait_until(std::uint64_t until_us) {
   idling_ = false;
+  delivered_ = false;
+  screen_changed_ = false;
   for (;;) {
     poll();
-    const std::uint64_t now = now_us();
+    const std::uint64_t now = machine_us();
     if (now >= until_us) return;
     // While paused the machine's time does not move: only the player's return ends the wait.
     if (clock_.paused()) {
+      pad_.watch(WebPad::Watch::kNever, now);
       wait_for_input(-1, false);
       last_yield_ms_ = page_now_ms();
       continue;
     }
+    pad_.watch(WebPad::Watch::kAlways, now);
     const std::uint64_t left_ms = (until_us - now + 999) / 1000;
     yield(static_cast<int>(std::min<std::uint64_t>(left_ms, kPausedMs)));
   }
@@ -73,19 +90,33 @@ void WebHost::idle() {
   poll();
   const bool again = idling_;
   idling_ = true;
+  const bool looked = clock_looked_;
+  const bool settled = !delivered_ && !screen_changed_ && shows_machine();
+  clock_looked_ = false;
+  delivered_ = false;
+  screen_changed_ = false;
   if (!again && !clock_.paused()) return yield(kIdleMs);
-  // A loop that waits for the player, on its second pass or later (or a paused game): nothing
-  // on the screen changes until some input comes, a held-back key release is due, or the time
-  // of day moves on a tick. What the game drew and the page could not take yet goes out when
-  // the page has drawn the last frame.
+  // A loop that waits for the player, on its second pass or later (or a paused game). Until it
+  // has settled it goes on a display frame at a time: a pass may act on input only at its end
+  // (the menu reads the mouse halfway through and lights the item under it in the next pass),
+  // and the name entry takes a key only if it is still down at its next pass. A settled loop
+  // changes nothing until some input comes, a held-back key release is due, a pad wants
+  // reading or looking for, or, for a loop that looked at the clock, the time of day moves on
+  // a tick; one that looked at no clock cannot tell one moment from the next, and sleeps until
+  // the player or a pad wakes it (the look for a pad also wakes it once a second, which lets
+  // the game's recording keep up with it). What the game drew and the page could not take yet
+  // goes out when the page has drawn the last frame.
   int ms = -1;
-  if (!clock_.paused()) {
-    std::uint64_t wake_us = pad_.connected() ? kPadLookUs : kTimerTickUs;
-    const std::uint64_t due = std::min(input_.next_due_us(), typed_.next_due_us());
-    const std::uint64_t now = now_us();
-    if (due != common::InputState::kNothingDue)
-      wake_us = std::min(wake_us, due > now ? due - now : 0);
-    ms = static_cast<int>((wake_us + 999) / 1000);
+  const std::uint64_t now = machine_us();
+  if (clock_.paused()) {
+    pad_.watch(WebPad::Watch::kNever, now);
+  } else {
+    std::uint64_t due = std::min(
+        {input_.next_due_us(), typed_.next_due_us(), pad_.watch(WebPad::Watch::kNowAndThen, now)});
+    if (!settled) due = std::min(due, now + kSettleUs);
+    if (looked) due = std::min(due, now + kTimerTickUs);
+    const std::uint64_t wake_us = due > now ? due - now : 0;
+    ms = static_cast<int>(std::min<std::uint64_t>((wake_us + 999) / 1000, kLongestWaitMs));
   }
   wait_for_input(ms, !shows_machine());
   last_yield_ms_ = page_now_ms();
@@ -127,9 +158,13 @@ void WebHost::breathe() {
   if (page_now_ms() - last_yield_ms_ >= kBreathMs) yield(0);
 }
 
-void WebHost::take_events() {
-  for (PageEvent event = take_event(); event.kind != PageEvent::Kind::kNone; event = take_event())
+bool WebHost::take_events() {
+  bool any = false;
+  for (PageEvent event = take_event(); event.kind != PageEvent::Kind::kNone; event = take_event()) {
     handle(event);
+    any = true;
+  }
+  return any;
 }
 
 void WebHost::handle_key(const PageEvent& event) {
@@ -138,11 +173,11 @@ void WebHost::handle_key(const PageEvent& event) {
   if (position < 0 && key.known()) position = kLetterPositions + key.code;
   if (position < 0) return;
   if (event.kind == PageEvent::Kind::kKeyDown) {
-    input_.press_key(position, key, now_us());
+    input_.press_key(position, key, machine_us());
   } else if (event.kind == PageEvent::Kind::kKeyRepeat) {
     input_.repeat_key(position);
   } else {
-    input_.release_key(position, now_us());
+    input_.release_key(position, machine_us());
   }
 }
 
@@ -162,11 +197,11 @@ void WebHost::handle(const PageEvent& event) {
       break;
     case Kind::kButtonDown:
       update_mouse(event);
-      input_.press_button(static_cast<std::uint16_t>(event.button), now_us());
+      input_.press_button(static_cast<std::uint16_t>(event.button), machine_us());
       break;
     case Kind::kButtonUp:
       update_mouse(event);
-      input_.release_button(static_cast<std::uint16_t>(event.button), now_us());
+      input_.release_button(static_cast<std::uint16_t>(event.button), machine_us());
       break;
     case Kind::kFingerAt:
       input_.move_mouse(
@@ -237,6 +272,7 @@ void WebHost::present_if_due() {
   // Most polls come while the screen stands still: then there is nothing to convert.
   if (shows_machine()) return;
   keep_machine();
+  screen_changed_ = true;
   // The name entry is told from what the screen shows, so it can only come or go with a new
   // screen.
   if (common::shows_name_entry() != at_name_entry_) {

@@ -29,6 +29,8 @@ class WebHost : public pc::Host {
   // The page's time since the host started, less the time the page was hidden or without focus:
   // a game that is not looked at stands still, its waits and its clock with it.
   std::uint64_t now_us() override;
+  // The same clock, not counted as a look of the program's (see idle()).
+  std::uint64_t peek_now_us() override;
   // Delivers the page's input; shows the screen when it changed and a frame has come.
   void poll() override;
   void wait_until(std::uint64_t until_us) override;
@@ -47,9 +49,11 @@ class WebHost : public pc::Host {
 
  private:
   std::uint64_t real_us() const;
+  std::uint64_t machine_us() const;
   // Where the file the program named lies, when the storage keeps it.
   std::optional<std::string> stored_path(const char* name) const;
-  void take_events();
+  // Handles what the page queued; false when it had queued nothing.
+  bool take_events();
   void handle(const PageEvent& event);
   void handle_key(const PageEvent& event);
   void update_mouse(const PageEvent& event);
@@ -70,6 +74,13 @@ class WebHost : public pc::Host {
   common::PausedClock clock_;
   double last_yield_ms_ = 0;
   bool idling_ = false;  // the last wait was idle(), not wait_until()
+  // Since the program's last idle(): whether it looked at the clock, whether a poll handed the
+  // machine something new (a key, a button, the mouse moved, a held-back release), and whether
+  // the screen changed. A loop that idles can see nothing change but its input and the clock,
+  // and is settled once a pass of it has changed nothing.
+  bool clock_looked_ = false;
+  bool delivered_ = false;
+  bool screen_changed_ = false;
 
   common::InputState input_;
   WebPad pad_;

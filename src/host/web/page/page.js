@@ -268,6 +268,14 @@
   // The pad's buttons under the Gamepad API's standard layout, as the program counts them
   // (gamepad.h): A, B, X, Y, Back, Start, then the d-pad's up, down, left and right.
   var padButtons = [0, 1, 2, 3, 8, 9, 12, 13, 14, 15];
+  // Chromium reads the pads on a thread of the browser's own some 250 times a second, from a
+  // page's first getGamepads() or connection listener until the page has no connection listener
+  // left: more than the whole page costs while nothing moves. So the program says when the pads
+  // are to be read (watchPads), and between times they are not asked for at all.
+  var padsWatched = false;
+  function padConnected() {
+    wake();
+  }
   var padHeld = function (pad, i) {
     var b = pad.buttons[i];
     return !!b && (typeof b === 'object' ? b.pressed || b.value > 0.5 : b > 0.5);
@@ -292,7 +300,7 @@
     },
     // Every connected pad at once: the stick pushed furthest, the deeper trigger, any button.
     readPad: function () {
-      if (!navigator.getGamepads) return null;
+      if (!padsWatched || !navigator.getGamepads) return null;
       var pads = navigator.getGamepads() || [];
       var reading = null;
       for (var p = 0; p < pads.length; ++p) {
@@ -311,6 +319,13 @@
         }
       }
       return reading;
+    },
+    // The pads read from now on (the listener keeps Chromium looking), or left alone.
+    watchPads: function (on) {
+      if (on === padsWatched) return;
+      padsWatched = on;
+      if (on) window.addEventListener('gamepadconnected', padConnected);
+      else window.removeEventListener('gamepadconnected', padConnected);
     },
     setKeyboardKeys: function (rows) {
       keyboardPanel.textContent = '';
@@ -336,6 +351,9 @@
         });
       });
     },
+    // A command for the program queued beside the player's events (a replay's controls): a
+    // program that waits for the player takes it at once.
+    wakeProgram: wake,
     takeEvent: function () {
       return events.shift();
     },
@@ -344,20 +362,17 @@
     },
     // Resolves at the player's next input, after ms milliseconds (none: ms < 0), or, with
     // forFrame, once the canvas can take a frame; at once when one of those is already so.
-    // A pad sends no events (the Gamepad API is only read), so while one is connected the wait
-    // also ends at the next animation frame, for the program to read it again.
+    // A pad sends no events (the Gamepad API is only read): while one is connected the program
+    // asks for a wait of about a display frame, to read it again.
     waitForInput: function (ms, forFrame) {
-      var self = this;
       return new Promise(function (resolve) {
         if (events.length > 0 || (forFrame && !drawPending)) {
           resolve();
           return;
         }
         var timer = ms >= 0 ? setTimeout(done, ms) : null;
-        var frame = self.readPad() !== null ? requestAnimationFrame(done) : null;
         function done() {
           if (timer !== null) clearTimeout(timer);
-          if (frame !== null) cancelAnimationFrame(frame);
           waiter = null;
           waiterWantsFrame = false;
           resolve();

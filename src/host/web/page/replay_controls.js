@@ -17,6 +17,7 @@
 
   function send(kind, value) {
     Quellix.replayCommands.push({ kind: kind, value: value || 0 });
+    Quellix.wakeProgram();
   }
 
   function clock(ms) {
