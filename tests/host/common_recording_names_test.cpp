@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "local_time.h"
 #include "recording_names.h"
 
 namespace quellix::common {
 namespace {
 
-std::tm at(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return t;
-}
+using quellix::testing::local_time;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
@@ -29,7 +21,7 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 }
 
 TEST(RecordingNames, AreTheStartTimeAndTheGameOfThatSecond) {
-  const std::tm local = at(2026, 12, 2, 8, 5, 9);
+  const std::tm local = local_time(2026, 12, 2, 8, 5, 9);
   EXPECT_EQ(recording_time(local), "2026-12-02_08-05-09");
   EXPECT_EQ(recording_name(local), "2026-12-02_08-05-09.qrec");
   struct Case {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fs_faults.h"
+#include "local_time.h"
 #include "recordings.h"
 #include "run_headless.h"
 
@@ -20,16 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::tm at(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return t;
-}
+using testing::local_time;
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
@@ -52,22 +44,22 @@ TEST(DesktopRecordings, TheNewestTwentyOfOursAreKeptAndNothingElseIsTouched) {
   fs::create_directories(folder);
   // Nineteen games an hour apart, three more in the first second, and files that are not ours.
   for (int hour = 0; hour < 19; ++hour)
-    testing::write_file(folder / recording_name(at(2026, 1, 1, hour, 0, 0)), "x");
+    testing::write_file(folder / recording_name(local_time(2026, 1, 1, hour, 0, 0)), "x");
   for (int sequence : {2, 3, 10})
-    testing::write_file(folder / recording_name(at(2026, 1, 1, 0, 0, 0), sequence), "x");
+    testing::write_file(folder / recording_name(local_time(2026, 1, 1, 0, 0, 0), sequence), "x");
   const std::vector<std::string> not_ours = {"0-my-best.qrec", "notes.txt",
                                              "2020-01-01_00-00-00.qrec.txt"};
   for (const std::string& name : not_ours) testing::write_file(folder / name, "mine");
 
-  NewRecording next(folder, at(2026, 1, 2, 12, 0, 0));
+  NewRecording next(folder, local_time(2026, 1, 2, 12, 0, 0));
   testing::write_file(next.file(), "game");
   EXPECT_EQ(next.keep(), folder / "2026-01-02_12-00-00.qrec");
 
   std::vector<std::string> expected = not_ours;
   // Three of the first second go, the plain name first; its tenth game stays.
-  expected.push_back(recording_name(at(2026, 1, 1, 0, 0, 0), 10));
+  expected.push_back(recording_name(local_time(2026, 1, 1, 0, 0, 0), 10));
   for (int hour = 1; hour < 19; ++hour)
-    expected.push_back(recording_name(at(2026, 1, 1, hour, 0, 0)));
+    expected.push_back(recording_name(local_time(2026, 1, 1, hour, 0, 0)));
   expected.push_back("2026-01-02_12-00-00.qrec");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names_in(folder), expected);
@@ -76,7 +68,7 @@ TEST(DesktopRecordings, TheNewestTwentyOfOursAreKeptAndNothingElseIsTouched) {
 TEST(DesktopRecordings, GamesStartedTogetherKeepOneFileEach) {
   const testing::TempDir dir;
   const fs::path folder = dir / "new" / "recordings";
-  const std::tm t = at(2026, 3, 4, 5, 6, 7);
+  const std::tm t = local_time(2026, 3, 4, 5, 6, 7);
   // Three games in one second, all writing at once; they end in another order.
   NewRecording first(folder, t);
   NewRecording second(folder, t);
@@ -102,7 +94,7 @@ TEST(DesktopRecordings, AGameWhoseRecordingCannotBeLockedIsNotRecorded) {
     quellix::test::FsFaults planted;
     planted.flock_on_file = error;
     const quellix::test::PlantedFaults faults(planted);
-    EXPECT_THROW(NewRecording(folder, at(2026, 3, 4, 5, 6, 7)), fs::filesystem_error);
+    EXPECT_THROW(NewRecording(folder, local_time(2026, 3, 4, 5, 6, 7)), fs::filesystem_error);
     EXPECT_TRUE(names_in(folder).empty());
   }
 }
@@ -121,7 +113,7 @@ TEST(DesktopRecordings, NamingAWholeRecordingWithoutHardLinks) {
     SCOPED_TRACE(c.what);
     const testing::TempDir dir;
     const fs::path folder = dir / "recordings";
-    const std::tm t = at(2026, 3, 4, 5, 6, 7);
+    const std::tm t = local_time(2026, 3, 4, 5, 6, 7);
     NewRecording first(folder, t);
     NewRecording second(folder, t);
     testing::write_file(first.file(), "first");
@@ -149,7 +141,7 @@ TEST(DesktopRecordings, ARecordingNotKeptLeavesNothing) {
   const testing::TempDir dir;
   const fs::path folder = dir / "recordings";
   {
-    NewRecording unfinished(folder, at(2026, 3, 4, 5, 6, 7));
+    NewRecording unfinished(folder, local_time(2026, 3, 4, 5, 6, 7));
     testing::write_file(unfinished.file(), "half a game");
     // While it is written, it is nobody's recording.
     EXPECT_FALSE(recording_order(unfinished.file().filename().string()));
@@ -168,7 +160,7 @@ TEST(DesktopRecordings, OnlyTheUnfinishedRecordingsOfGamesGoneAreRemoved) {
   age(killed, 60);
   testing::write_file(just_now, "");
   // A game still running, that last wrote a minute ago.
-  NewRecording running(folder, at(2026, 3, 4, 5, 6, 7));
+  NewRecording running(folder, local_time(2026, 3, 4, 5, 6, 7));
   age(running.file(), 60);
   // Files of the player's that only look alike.
   const fs::path player = folder / (std::string(kUnfinishedPrefix) + "notes.txt");
@@ -210,7 +202,7 @@ TEST(DesktopRecordings, AGameCutOffTakesItsNameAtTheNextStart) {
   testing::write_file(player, "mine");
   age(player, 60);
   // A game still running, marked a game, that last wrote a minute ago.
-  NewRecording running(folder, at(2026, 3, 4, 5, 6, 9));
+  NewRecording running(folder, local_time(2026, 3, 4, 5, 6, 9));
   running.mark_played();
   EXPECT_EQ(running.file().filename().string().rfind(game + "2026-03-04_05-06-09-", 0), 0u)
       << running.file();
@@ -232,7 +224,7 @@ TEST(DesktopRecordings, AMarkedGameNotKeptLeavesNothing) {
   const testing::TempDir dir;
   const fs::path folder = dir / "recordings";
   {
-    NewRecording unfinished(folder, at(2026, 3, 4, 5, 6, 7));
+    NewRecording unfinished(folder, local_time(2026, 3, 4, 5, 6, 7));
     unfinished.mark_played();
     testing::write_file(unfinished.file(), "half a game");
   }
