@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "local_time.h"
 #include "recording_names.h"
 
 namespace quellix::common {
 namespace {
-
-using quellix::testing::local_time;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());

@@ -133,6 +133,26 @@ class DesktopOnBareX : public ::testing::Test {
     return files;
   }
 
+  // Past the title into play, seen running, then the Pause key: the window's picture then.
+  void pause_in_play(Picture& paused) {
+    xdotool("click 1");  // past the title: the balls move, the stars drift, the clock runs
+    pause_ms(1000);
+    const Picture playing = screen();
+    pause_ms(300);
+    ASSERT_NE(screen().rgb, playing.rgb) << "the game is not running";
+
+    xdotool("key Pause");
+    pause_ms(400);
+    paused = screen();
+  }
+
+  // F12, and the one screenshot it wrote, once it is whole.
+  void take_screenshot(fs::path& file) {
+    xdotool("key F12");
+    ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
+    file = screenshots().front();
+    ASSERT_TRUE(eventually([&] { return read_png(file).width == kScreenshotWidth; }));
+  }
   std::vector<std::string> server_options_;  // more of Xvfb's own, set before SetUp
   TempDir home_;
   TempDir game_;
@@ -175,15 +195,8 @@ TEST_F(DesktopOnBareX, PauseStopsTheGameUnderASignAndTheScreenshotKeyWritesTheSc
   start();
   WindowPlace w = window();
   ASSERT_EQ(w.rect, (Rect{160, 152, 960, 720}));
-  xdotool("click 1");  // past the title: the balls move, the stars drift, the clock runs
-  pause_ms(1000);
-  const Picture playing = screen();
-  pause_ms(300);
-  ASSERT_NE(screen().rgb, playing.rgb) << "the game is not running";
-
-  xdotool("key Pause");
-  pause_ms(400);
-  const Picture paused = screen();
+  Picture paused;
+  ASSERT_NO_FATAL_FAILURE(pause_in_play(paused));
   pause_ms(1200);
   EXPECT_EQ(screen().rgb, paused.rgb) << "a frame advanced while paused";
   const Rect sign = pause_sign_rect(w.rect);
@@ -192,10 +205,8 @@ TEST_F(DesktopOnBareX, PauseStopsTheGameUnderASignAndTheScreenshotKeyWritesTheSc
             count_colour(paused, sign, kPauseSignLetters))
       << "sign colour outside the sign";
 
-  xdotool("key F12");
-  ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
-  const fs::path file = screenshots().front();
-  ASSERT_TRUE(eventually([&] { return read_png(file).width == kScreenshotWidth; }));
+  fs::path file;
+  ASSERT_NO_FATAL_FAILURE(take_screenshot(file));
   const Picture shot = read_png(file);
   EXPECT_EQ(shot.height, kScreenshotHeight);
   expect_screen_shows(paused, w.rect, shot, sign);
@@ -221,18 +232,10 @@ class DesktopOnBareXWithoutSharedMemory : public DesktopOnBareX {
 TEST_F(DesktopOnBareXWithoutSharedMemory, TheWindowShowsTheGamesScreenAsWithSharedMemory) {
   start();
   const WindowPlace w = window();
-  xdotool("click 1");  // past the title: the balls move, the stars drift, the clock runs
-  pause_ms(1000);
-  const Picture playing = screen();
-  pause_ms(300);
-  ASSERT_NE(screen().rgb, playing.rgb) << "the game is not running";
-  xdotool("key Pause");
-  pause_ms(400);
-  const Picture paused = screen();
-  xdotool("key F12");
-  ASSERT_TRUE(eventually([&] { return screenshots().size() == 1; }));
-  const fs::path file = screenshots().front();
-  ASSERT_TRUE(eventually([&] { return read_png(file).width == kScreenshotWidth; }));
+  Picture paused;
+  ASSERT_NO_FATAL_FAILURE(pause_in_play(paused));
+  fs::path file;
+  ASSERT_NO_FATAL_FAILURE(take_screenshot(file));
   expect_screen_shows(paused, w.rect, read_png(file), pause_sign_rect(w.rect));
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "fs_faults.h"
-#include "local_time.h"
 #include "recordings.h"
 #include "run_headless.h"
 
@@ -21,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::local_time;
+using common::local_time;
 
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;

@@ -30,6 +30,17 @@ bool is_recording_time(std::string_view text) {
   return true;
 }
 
+std::tm local_time(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  return local;
+}
+
 std::string recording_name(std::string_view time, int sequence) {
   std::string name(time);
   if (sequence > 1) name += "-" + std::to_string(sequence);

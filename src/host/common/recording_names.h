@@ -21,6 +21,10 @@ inline constexpr std::size_t kRecordingsKept = 20;
 // "YYYY-MM-DD_HH-MM-SS": the time a recording's name starts with.
 inline constexpr std::size_t kRecordingTimeLength = 19;
 
+// The local moment a recording's name is made from: the calendar's own numbers (month 1 to
+// 12), as a clock shows them.
+std::tm local_time(int year, int month, int day, int hour, int minute, int second);
+
 // "2026-12-22_18-05-09": local as the time in a recording's name.
 std::string recording_time(const std::tm& local);
 // Whether text is a time as recording_time writes it (the digits and what stands between them,

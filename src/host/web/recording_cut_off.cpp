@@ -41,14 +41,7 @@ std::optional<std::tm> read_start(const fs::path& file) {
   if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60)
     return std::nullopt;
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  return local;
+  return common::local_time(year, month, day, hour, minute, second);
 }
 
 void not_kept(const std::string& why) {
