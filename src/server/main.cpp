@@ -161,8 +161,12 @@ int main(int argc, char** argv) {
   stop.sa_handler = stop_serving;
   sigaction(SIGINT, &stop, nullptr);
   sigaction(SIGTERM, &stop, nullptr);
-  std::cerr << "quellix-scores: listening on " << http.host << ":" << server.bound_port()
-            << ", the table in " << (is_postgres_url(db) ? "PostgreSQL" : db) << std::endl;
+  // One write for the whole line: the error stream is unbuffered, so each piece would go out
+  // apart, and whoever waits for the address (a supervisor, a script) could read it half-made.
+  std::cerr << ("quellix-scores: listening on " + http.host + ":" +
+                std::to_string(server.bound_port()) + ", the table in " +
+                (is_postgres_url(db) ? std::string("PostgreSQL") : db) + "\n")
+            << std::flush;
   const bool served = server.serve();
   running = nullptr;
   return served ? 0 : quellix::common::kStatusError;

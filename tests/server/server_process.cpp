@@ -52,7 +52,9 @@ ServerProcess::ServerProcess(const std::string& db, const std::vector<std::strin
   const std::string marker = "listening on 127.0.0.1:";
   for (int tries = 0; tries < 3000; ++tries) {
     const std::string text = log();
-    if (const auto at = text.find(marker); at != std::string::npos) {
+    // The whole line: a line still being written may hold the address without its port yet.
+    if (const auto at = text.find(marker);
+        at != std::string::npos && text.find('\n', at) != std::string::npos) {
       port_ = std::stoi(text.substr(at + marker.size()));
       return;
     }
